@@ -1,0 +1,110 @@
+#include "format_fixed.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace calc {
+namespace {
+
+constexpr int kSignificantDigits = 18;
+
+// 0.d1d2...d18 x 10^exponent
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal RoundToSignificantDigits(long double magnitude) {
+    // libstdc++ rounds the exact binary value correctly to the requested digits.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, magnitude,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string_view out(text, written.ptr - text); // d.ddddddddddddddddde+XX
+    Decimal decimal;
+    decimal.digits.push_back(out[0]);
+    decimal.digits.append(out.substr(2, kSignificantDigits - 1));
+    const auto exponentText = out.substr(out.find('e') + 1);
+    const char* first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
+    std::from_chars(first, exponentText.data() + exponentText.size(), decimal.exponent);
+    decimal.exponent += 1;
+    return decimal;
+}
+
+// Keeps the first `keep` digits, rounding half up on the next one. Returns false when nothing
+// remains.
+bool RoundToKeptDigits(Decimal& decimal, int keep) {
+    if (keep < 0)
+        return false;
+    const bool roundUp = keep < kSignificantDigits && decimal.digits[keep] >= '5';
+    decimal.digits.resize(keep);
+    if (roundUp) {
+        int i = keep - 1;
+        for (; i >= 0 && decimal.digits[i] == '9'; --i)
+            decimal.digits[i] = '0';
+        if (i >= 0) {
+            ++decimal.digits[i];
+        } else {
+            decimal.digits = "1";
+            ++decimal.exponent;
+        }
+    }
+    const auto lastNonZero = decimal.digits.find_last_not_of('0');
+    decimal.digits.resize(lastNonZero == std::string::npos ? 0 : lastNonZero + 1);
+    return !decimal.digits.empty();
+}
+
+std::string ExponentForm(const Decimal& decimal, std::string_view decimalSymbol) {
+    std::string text(1, decimal.digits[0]);
+    if (decimal.digits.size() > 1) {
+        text += decimalSymbol;
+        text.append(decimal.digits, 1);
+    }
+    return text + 'E' + std::to_string(decimal.exponent - 1);
+}
+
+std::string FixedForm(const Decimal& decimal, int digits, std::string_view decimalSymbol) {
+    std::string integerPart = "0";
+    std::string fraction;
+    if (decimal.exponent <= 0) {
+        fraction.assign(-decimal.exponent, '0');
+        fraction += decimal.digits;
+    } else {
+        integerPart = decimal.digits.substr(0, decimal.exponent);
+        integerPart.resize(decimal.exponent, '0');
+        if (decimal.digits.size() > static_cast<std::size_t>(decimal.exponent))
+            fraction = decimal.digits.substr(decimal.exponent);
+    }
+    if (digits == 0)
+        return integerPart;
+    fraction.resize(digits, '0');
+    return integerPart + std::string(decimalSymbol) + fraction;
+}
+
+std::string Zero(int digits, std::string_view decimalSymbol) {
+    return digits == 0 ? "0" : "0" + std::string(decimalSymbol) + std::string(digits, '0');
+}
+
+} // namespace
+
+std::string FormatFixed(long double value, int precision, int digits,
+                        std::string_view decimalSymbol) {
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    precision = std::clamp(precision, 1, kSignificantDigits);
+    digits = std::clamp(digits, 0, kSignificantDigits);
+    if (value == 0)
+        return Zero(digits, decimalSymbol);
+
+    Decimal decimal = RoundToSignificantDigits(std::fabs(value));
+    if (!RoundToKeptDigits(decimal, std::min(decimal.exponent + digits, precision)))
+        return Zero(digits, decimalSymbol);
+    const std::string sign = value < 0 ? "-" : "";
+    if (decimal.exponent > precision)
+        return sign + ExponentForm(decimal, decimalSymbol);
+    return sign + FixedForm(decimal, digits, decimalSymbol);
+}
+
+} // namespace calc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace calc {
+
+// A floating-point overflow, invalid operation or division by zero in the calculation.
+class FloatFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kOverflowText = "Floating point overflow";
+inline constexpr const char* kInvalidText = "Invalid floating point operation";
+inline constexpr const char* kDivByZeroText = "Floating point division by zero";
+
+// Watches the sticky floating-point flags from its construction on. Underflow and inexact results
+// are not faults.
+class FpFaultWatch {
+public:
+    FpFaultWatch();
+
+    // Throws FloatFault if a fault was raised since construction. The values just computed are
+    // passed in so that the compiler cannot move their arithmetic past the test of the flags.
+    template <class... Values> void Check(const Values&... values) const {
+        (Settle(values), ...);
+        ThrowIfRaised();
+    }
+
+private:
+    template <class Value> static void Settle(const Value& value) {
+        __asm__ volatile("" : : "m"(value) : "memory");
+    }
+    static void ThrowIfRaised();
+};
+
+} // namespace calc

@@ -1,0 +1,146 @@
+#include "main.h"
+
+#include "appearance.h"
+#include "calculate.h"
+#include "message_box.h"
+#include "metal_item_delegate.h"
+#include "pipe_mass.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+
+#include <variant>
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+
+template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+
+std::string_view AsView(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
+    fmMain = this;
+    setupUi(this);
+    cbMetall->setItemDelegate(new MetalItemDelegate(cbMetall));
+    // Hints show even while another application is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    ReadDecimalSymbol();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TfmMain::~TfmMain() {
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::ConnectHandlers() {
+    connect(btCalc, &QPushButton::clicked, this, &TfmMain::btCalcClick);
+    connect(cbMetall, &QComboBox::activated, this, &TfmMain::cbMetallChange);
+    connect(edDiam, &QLineEdit::textChanged, this, &TfmMain::edDiamChange);
+    connect(edSt, &QLineEdit::textChanged, this, &TfmMain::edStChange);
+    connect(edL, &QLineEdit::textChanged, this, &TfmMain::edLChange);
+}
+
+void TfmMain::FormCreate() {
+    // A plain top-level window with system menu, minimize and close; the fixed size leaves nothing
+    // to maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    cbMetall->setCurrentIndex(calc::kCarbonSteel);
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event) {
+    // A dialog would close on Esc; this window is the whole program.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        ReadDecimalSymbol();
+    QDialog::changeEvent(event);
+}
+
+void TfmMain::ReadDecimalSymbol() {
+    const QList<uint> decimalPoint = QLocale::system().decimalPoint().toUcs4();
+    decimalSymbol_ =
+        decimalPoint.isEmpty()
+            ? std::string(".")
+            : QString::fromUcs4(reinterpret_cast<const char32_t*>(decimalPoint.data()), 1)
+                  .toStdString();
+}
+
+long double TfmMain::CalcMass(std::int32_t metal, long double d, long double s, long double l) {
+    return calc::CalcMass(metal, d, s, l);
+}
+
+void TfmMain::btCalcClick() {
+    ReportErrorsOf([this] {
+        const QByteArray diameter = edDiam->text().toUtf8();
+        const QByteArray wall = edSt->text().toUtf8();
+        const QByteArray length = edL->text().toUtf8();
+        const calc::Inputs inputs{AsView(diameter), AsView(wall), AsView(length),
+                                  cbMetall->currentIndex()};
+        const calc::Outcome outcome = calc::Calculate(inputs, decimalSymbol_, &TfmMain::CalcMass);
+        std::visit(Overloaded{[this](const calc::InputError& error) { ApplyInputError(error); },
+                              [this](const calc::Results& results) { ApplyResults(results); }},
+                   outcome);
+    });
+}
+
+void TfmMain::ApplyInputError(const calc::InputError& error) {
+    ShowMessageBox(MessageKind::Error, QString::fromUtf8(error.message));
+    // Only now, after the box: emptying runs the change handlers, which empty stale results.
+    InputField(error.emptied)->clear();
+    if (QLineEdit* focus = InputField(error.focus))
+        focus->setFocus();
+}
+
+void TfmMain::ApplyResults(const calc::Results& results) {
+    edPogMass->setText(QString::fromStdString(results.massPerMetre));
+    edMass->setText(QString::fromStdString(results.totalMass));
+}
+
+QLineEdit* TfmMain::InputField(calc::Field field) const {
+    switch (field) {
+    case calc::Field::Diameter:
+        return edDiam;
+    case calc::Field::Wall:
+        return edSt;
+    case calc::Field::Length:
+        return edL;
+    case calc::Field::None:
+        break;
+    }
+    return nullptr;
+}
+
+void TfmMain::cbMetallChange() {
+    edPogMass->clear();
+    edMass->clear();
+}
+
+void TfmMain::edDiamChange() {
+    edPogMass->clear();
+    edMass->clear();
+}
+
+void TfmMain::edStChange() {
+    edPogMass->clear();
+    edMass->clear();
+}
+
+// The mass of one metre does not depend on the length.
+void TfmMain::edLChange() {
+    edMass->clear();
+}
