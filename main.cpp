@@ -5,15 +5,22 @@
 #include "message_box.h"
 #include "metal_item_delegate.h"
 #include "pipe_mass.h"
+#include "version.h"
 
 #include <QKeyEvent>
 #include <QLocale>
+#include <QShortcut>
+#include <QWindow>
 
 #include <variant>
 
 TfmMain* fmMain = nullptr;
 
 namespace {
+
+const QString kSetOnTopHint = QStringLiteral("Установить \"Всегда наверху\"");
+const QString kClearOnTopHint = QStringLiteral("Снять \"Всегда наверху\"");
+constexpr int kSeparatorLength = 130;
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
 
@@ -30,6 +37,8 @@ TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     // Hints show even while another application is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     ReadDecimalSymbol();
+    SetupAccessibility();
+    SetupShortcuts();
     ConnectHandlers();
     FormCreate();
 }
@@ -45,6 +54,23 @@ void TfmMain::ConnectHandlers() {
     connect(edDiam, &QLineEdit::textChanged, this, &TfmMain::edDiamChange);
     connect(edSt, &QLineEdit::textChanged, this, &TfmMain::edStChange);
     connect(edL, &QLineEdit::textChanged, this, &TfmMain::edLChange);
+    connect(btAbout, &QPushButton::clicked, this, &TfmMain::btAboutClick);
+    connect(btAlwaysOnTop, &QPushButton::clicked, this, &TfmMain::btAlwaysOnTopClick);
+}
+
+// The inputs and results are named by their labels (buddies in the form); the two tiny buttons
+// would otherwise be read out as "question mark" and "vertical line".
+void TfmMain::SetupAccessibility() {
+    btAbout->setAccessibleName(btAbout->toolTip());
+    btAbout->setAccessibleDescription(btAbout->toolTip());
+    btAlwaysOnTop->setAccessibleName(QStringLiteral("Всегда наверху"));
+    btAlwaysOnTop->setAccessibleDescription(btAlwaysOnTop->toolTip());
+}
+
+void TfmMain::SetupShortcuts() {
+    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &TfmMain::btAboutClick);
 }
 
 void TfmMain::FormCreate() {
@@ -143,4 +169,62 @@ void TfmMain::edStChange() {
 // The mass of one metre does not depend on the length.
 void TfmMain::edLChange() {
     edMass->clear();
+}
+
+void TfmMain::DashLine(int count, QString& line) {
+    for (int i = 0; i < count; ++i)
+        line += QLatin1Char('-');
+}
+
+void TfmMain::btAboutClick() {
+    ReportErrorsOf([] {
+        const QString lineBreak = QStringLiteral("\r\n");
+        const QString gap = lineBreak + lineBreak;
+        QString separator1;
+        QString separator2;
+        DashLine(kSeparatorLength, separator1);
+        DashLine(kSeparatorLength, separator2);
+        const QString text =
+            QStringLiteral("tubolin. Версия " TUBOLIN_VERSION) + gap +
+            QStringLiteral("Калькулятор для расчета массы погонного метра стальных труб") + gap +
+            separator1 + gap +
+            QStringLiteral(
+                "Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.") +
+            gap + separator2 + gap + QStringLiteral("Масса расчитывается по формуле:") + gap +
+            // The ring area needs the quarter: without it the line would promise four times the
+            // mass the program shows.
+            QStringLiteral("масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4") +
+            gap +
+            QStringLiteral("где: ^2 - квадрат; Pi - 3.14; плотность зависит от типа металла.");
+        ShowMessageBox(MessageKind::Information, text);
+    });
+}
+
+bool TfmMain::IsAlwaysOnTop() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// setWindowFlags() would re-create the native window, hiding it and dropping the focus; changing
+// the flags of the existing window only toggles the window manager's "above" state.
+void TfmMain::SetAlwaysOnTop(bool onTop) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
+    const QString& hint = onTop ? kClearOnTopHint : kSetOnTopHint;
+    btAlwaysOnTop->setToolTip(hint);
+    btAlwaysOnTop->setAccessibleDescription(hint);
+}
+
+void TfmMain::btAlwaysOnTopClick() {
+    ReportErrorsOf([this] {
+        fmMain->SetAlwaysOnTop(!fmMain->IsAlwaysOnTop());
+        // Results computed for another metal must not stay beside carbon steel.
+        if (cbMetall->currentIndex() != calc::kCarbonSteel) {
+            edPogMass->clear();
+            edMass->clear();
+        }
+        cbMetall->setCurrentIndex(calc::kCarbonSteel);
+        edDiam->setFocus();
+    });
 }

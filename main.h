@@ -36,8 +36,16 @@ private:
     void edDiamChange();
     void edStChange();
     void edLChange();
+    void btAboutClick();
+    void btAlwaysOnTopClick();
 
     static long double CalcMass(std::int32_t metal, long double d, long double s, long double l);
+    static void DashLine(int count, QString& line);
+
+    void SetupAccessibility();
+    void SetupShortcuts();
+    bool IsAlwaysOnTop() const;
+    void SetAlwaysOnTop(bool onTop);
 
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
