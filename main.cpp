@@ -68,9 +68,10 @@ void TfmMain::SetupAccessibility() {
 }
 
 void TfmMain::SetupShortcuts() {
-    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            &TfmMain::btAboutClick);
+    // Fixed keys: the platform's standard bindings for Quit and Help differ between desktops.
+    connect(new QShortcut(Qt::CTRL | Qt::Key_Q, this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &TfmMain::btAboutClick);
 }
 
 void TfmMain::FormCreate() {
