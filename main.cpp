@@ -1,6 +1,5 @@
 #include "main.h"
 
-#include "appearance.h"
 #include "calculate.h"
 #include "message_box.h"
 #include "metal_item_delegate.h"
