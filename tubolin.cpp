@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Lets Wayland desktops match the window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tubolin.Tubolin"));
     LoadInterfaceFont();
     QApplication::setWindowIcon(ApplicationIcon());
     TfmMain window;

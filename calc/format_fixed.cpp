@@ -1,27 +1,20 @@
 #include "format_fixed.h"
 
+#include "decimal_digits.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace calc {
-namespace {
 
-constexpr int kSignificantDigits = 18;
-
-// 0.d1d2...d18 x 10^exponent
-struct Decimal {
-    std::string digits;
-    int exponent = 0;
-};
-
-Decimal RoundToSignificantDigits(long double magnitude) {
+DecimalDigits RoundToSignificantDigits(long double magnitude) {
     // libstdc++ rounds the exact binary value correctly to the requested digits.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, magnitude,
                                        std::chars_format::scientific, kSignificantDigits - 1);
     const std::string_view out(text, written.ptr - text); // d.ddddddddddddddddde+XX
-    Decimal decimal;
+    DecimalDigits decimal;
     decimal.digits.push_back(out[0]);
     decimal.digits.append(out.substr(2, kSignificantDigits - 1));
     const auto exponentText = out.substr(out.find('e') + 1);
@@ -31,9 +24,11 @@ Decimal RoundToSignificantDigits(long double magnitude) {
     return decimal;
 }
 
+namespace {
+
 // Keeps the first `keep` digits, rounding half up on the next one. Returns false when nothing
 // remains.
-bool RoundToKeptDigits(Decimal& decimal, int keep) {
+bool RoundToKeptDigits(DecimalDigits& decimal, int keep) {
     if (keep < 0)
         return false;
     const bool roundUp = keep < kSignificantDigits && decimal.digits[keep] >= '5';
@@ -54,7 +49,7 @@ bool RoundToKeptDigits(Decimal& decimal, int keep) {
     return !decimal.digits.empty();
 }
 
-std::string ExponentForm(const Decimal& decimal, std::string_view decimalSymbol) {
+std::string ExponentForm(const DecimalDigits& decimal, std::string_view decimalSymbol) {
     std::string text(1, decimal.digits[0]);
     if (decimal.digits.size() > 1) {
         text += decimalSymbol;
@@ -63,7 +58,7 @@ std::string ExponentForm(const Decimal& decimal, std::string_view decimalSymbol)
     return text + 'E' + std::to_string(decimal.exponent - 1);
 }
 
-std::string FixedForm(const Decimal& decimal, int digits, std::string_view decimalSymbol) {
+std::string FixedForm(const DecimalDigits& decimal, int digits, std::string_view decimalSymbol) {
     std::string integerPart = "0";
     std::string fraction;
     if (decimal.exponent <= 0) {
@@ -98,7 +93,7 @@ std::string FormatFixed(long double value, int precision, int digits,
     if (value == 0)
         return Zero(digits, decimalSymbol);
 
-    Decimal decimal = RoundToSignificantDigits(std::fabs(value));
+    DecimalDigits decimal = RoundToSignificantDigits(std::fabs(value));
     if (!RoundToKeptDigits(decimal, std::min(decimal.exponent + digits, precision)))
         return Zero(digits, decimalSymbol);
     const std::string sign = value < 0 ? "-" : "";

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "extended.h"
+
+#include <string>
+
+namespace calc {
+
+inline constexpr int kSignificantDigits = 18;
+
+// 0.d1d2...d18 x 10^exponent
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+// The first rounding of FormatFixed: a positive, finite magnitude rounded to nearest at 18
+// significant digits, a tie to the even digit.
+DecimalDigits RoundToSignificantDigits(long double magnitude);
+
+} // namespace calc
