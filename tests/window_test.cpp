@@ -24,6 +24,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QRect geometry;
+    bool linesFit = false;           // no line is wider than the text's room in the box
     std::function<void()> whileOpen; // runs while the box is still open
 };
 
@@ -145,6 +146,11 @@ void WindowTest::CloseNextBox(SeenBox& seen, Qt::Key key) {
         seen.text = box->text();
         seen.icon = box->icon();
         seen.geometry = box->frameGeometry();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.linesFit = label != nullptr;
+        for (const QString& line : seen.text.split(QStringLiteral("\r\n")))
+            seen.linesFit = seen.linesFit && label->fontMetrics().horizontalAdvance(line) <=
+                                                 label->contentsRect().width();
         if (seen.whileOpen)
             seen.whileOpen();
         if (key == Qt::Key_unknown)
@@ -399,6 +405,7 @@ void WindowTest::informationMessage() {
         ExpectBoxClosed(seen);
         QCOMPARE(seen.title, QString("Information"));
         QCOMPARE(seen.icon, QMessageBox::Information);
+        QVERIFY2(seen.linesFit, "a separator line is clipped");
 
         const QString separator(130, QLatin1Char('-'));
         const QString gap = "\r\n\r\n";
