@@ -1,12 +1,13 @@
 #include "appearance.h"
 #include "main.h"
+#include "version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Lets Wayland desktops match the window to its desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tubolin.Tubolin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TUBOLIN_APP_ID));
     LoadInterfaceFont();
     QApplication::setWindowIcon(ApplicationIcon());
     TfmMain window;

@@ -1,5 +1,6 @@
 # Where the desktop entry and the AppStream metainfo of tubolin are, for the install rules and for
-# the tests that validate them. Included from both, so it only names and configures files.
+# the tests that validate them, and the id the program gives itself. It only names and configures
+# files.
 set(TUBOLIN_APP_ID io.github.tubolin.Tubolin)
 set(TUBOLIN_DESKTOP_FILE ${PROJECT_SOURCE_DIR}/res/${TUBOLIN_APP_ID}.desktop)
 # The release in the metainfo follows project(VERSION).
