@@ -151,19 +151,21 @@ QLineEdit* TfmMain::InputField(calc::Field field) const {
     return nullptr;
 }
 
-void TfmMain::cbMetallChange() {
+void TfmMain::EmptyResults() {
     edPogMass->clear();
     edMass->clear();
+}
+
+void TfmMain::cbMetallChange() {
+    EmptyResults();
 }
 
 void TfmMain::edDiamChange() {
-    edPogMass->clear();
-    edMass->clear();
+    EmptyResults();
 }
 
 void TfmMain::edStChange() {
-    edPogMass->clear();
-    edMass->clear();
+    EmptyResults();
 }
 
 // The mass of one metre does not depend on the length.
@@ -220,10 +222,8 @@ void TfmMain::btAlwaysOnTopClick() {
     ReportErrorsOf([this] {
         fmMain->SetAlwaysOnTop(!fmMain->IsAlwaysOnTop());
         // Results computed for another metal must not stay beside carbon steel.
-        if (cbMetall->currentIndex() != calc::kCarbonSteel) {
-            edPogMass->clear();
-            edMass->clear();
-        }
+        if (cbMetall->currentIndex() != calc::kCarbonSteel)
+            EmptyResults();
         cbMetall->setCurrentIndex(calc::kCarbonSteel);
         edDiam->setFocus();
     });

@@ -49,6 +49,7 @@ private:
 
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
+    void EmptyResults();
     QLineEdit* InputField(calc::Field field) const;
     void ReadDecimalSymbol();
 
