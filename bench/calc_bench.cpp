@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculate.h"
 #include "format_fixed.h"
 #include "pipe_mass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and measures the wall time from its start until its top-level window is mapped
 // and until that window shows text, and its resident memory at that moment. Meant for an X server
 // of its own without a window manager (bench/startup sets one up).

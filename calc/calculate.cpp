@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "calculate.h"
 
 #include "format_fixed.h"
 #include "fp_fault.h"
 #include "pipe_mass.h"
 #include "read_decimal.h"
+#include "x87_precision.h"
 
 #include <optional>
 
@@ -37,6 +39,7 @@ Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol) {
 }
 
 Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol, MassFormula massFormula) {
+    const X87PrecisionGuard precision;
     const FpFaultWatch watch;
 
     const auto diameter = ReadChecked(inputs.diameterMm, watch);

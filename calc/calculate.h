@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The calculate command without a window: reads the three input texts, checks them in order and

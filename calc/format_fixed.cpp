@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "format_fixed.h"
 
 #include "decimal_digits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pipe_mass.h"
 
 #include <stdexcept>

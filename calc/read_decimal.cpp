@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "read_decimal.h"
 
 #include "fp_fault.h"

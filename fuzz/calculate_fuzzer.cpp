@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculate command on "<diameter>\n<wall>\n<length>\n<metal>": the first failing check is
 // the one reported, and both results are written as any correct writer would write the mass that
 // the command computed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatFixed on "<precision> <digits> <value>", the value as strtold reads it (hexadecimal, INF
 // and NAN included), checked against MPFR with both decimal symbols.
 

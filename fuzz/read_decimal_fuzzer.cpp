@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text through ReadDecimal, checked against strtold.
 
 #include "fuzz_check.h"

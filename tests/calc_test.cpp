@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "calculate.h"
 #include "format_fixed.h"
 #include "fp_fault.h"
 #include "pipe_mass.h"
 #include "read_decimal.h"
+#include "x87_precision.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,45 @@ TEST(FpFaultWatch, NamesEachFault) {
     EXPECT_EQ(faultText([&] { return 1 / zero; }), "Floating point division by zero");
     EXPECT_EQ(faultText([&] { return zero / zero; }), "Invalid floating point operation");
     EXPECT_EQ(faultText([&] { return 1e-4940L / (huge + 0); }), "none"); // underflow passes
+}
+
+// --- The x87 control word -------------------------------------------------------------------
+
+// A caller that left 53-bit precision and rounding toward zero behind, as Windows threads start
+// and as loaded libraries may leave it; each case reads or rounds differently under that word.
+class ForeignControlWord : public testing::Test {
+protected:
+    static constexpr std::uint16_t kDoubleTowardZero = 0x0E7F;
+
+    void SetUp() override { calc::WriteX87ControlWord(kDoubleTowardZero); }
+    void TearDown() override { calc::WriteX87ControlWord(calc::kExtendedNearestMasked); }
+};
+
+TEST_F(ForeignControlWord, CasesDependOnIt) {
+    // Shows that the cases below would come out otherwise without the guard.
+    const auto diameter = calc::ReadDecimal("20.00000000000000001");
+    EXPECT_EQ(*diameter, 20.0L);
+    const long double d = *calc::ReadDecimal("57") * 0.001L;
+    const long double s = *calc::ReadDecimal("3.5") * 0.001L;
+    const long double total =
+        calc::CalcMass(0, d, s, 1) * *calc::ReadDecimal("2.1763297857165622071");
+    EXPECT_EQ(calc::FormatFixed(total, 6, 1, "."), "10.0");
+}
+
+TEST_F(ForeignControlWord, CalculateComputesAsUnderTheExtendedWord) {
+    // 20 mm and a hair, and half of that plus twice the hair: too thick only in 64 bits.
+    EXPECT_EQ(calc::Calculate({"20.00000000000000001", "10.00000000000000001", "", 0}, "."),
+              calc::Outcome(calc::InputError{calc::kWallTooThickError, Field::Wall, Field::Wall}));
+    EXPECT_EQ(calc::ReadX87ControlWord(), kDoubleTowardZero);
+    // A total a hair above 10.05 kg.
+    EXPECT_EQ(calc::Calculate({"57", "3.5", "2.1763297857165622071", 0}, "."),
+              calc::Outcome(calc::Results{"4.62", "10.1"}));
+    EXPECT_EQ(calc::ReadX87ControlWord(), kDoubleTowardZero);
+}
+
+TEST_F(ForeignControlWord, ComesBackAfterAFault) {
+    EXPECT_THROW(calc::Calculate({"57", "3.5", "1e4932", 0}, "."), calc::FloatFault);
+    EXPECT_EQ(calc::ReadX87ControlWord(), kDoubleTowardZero);
 }
 
 } // namespace

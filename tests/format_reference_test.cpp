@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatFixed against GNU MPFR: its 18-digit step must be the correctly rounded one, and its text
 // must have the properties of any correct writer (see reference_checks.h).
 

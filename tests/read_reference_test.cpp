@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadDecimal against the C library's strtold (see reference_checks.h).
 
 #include "reference_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reference_checks.h"
 
 #include "format_fixed.h"

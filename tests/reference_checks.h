@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Independent references for the two number conversions: GNU MPFR for writing, the C library's

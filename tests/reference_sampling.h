@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Seeds, sample counts and failure reports for the randomized reference tests.

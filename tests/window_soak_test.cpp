@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real window through many seeded random user actions and checks after each one that
 // no box is left open and that every result on screen belongs to the inputs on screen.
 // TUBOLIN_SOAK_SEED and TUBOLIN_SOAK_ACTIONS replay or resize a run.

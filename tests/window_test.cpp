@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "appearance.h"
 #include "main.h"
 #include "message_box.h"
@@ -50,8 +51,6 @@ private slots:
     void metalSetByCodeKeepsResults();
     void hintsOnExactlyThreeControls();
     void faultReportLeavesResults();
-    void applicationTitle_data();
-    void applicationTitle();
     void escapeDoesNotClose();
     void ctrlQCloses();
     void informationMessage();
@@ -353,30 +352,12 @@ void WindowTest::faultReportLeavesResults() {
     CloseNextBox(seen);
     Press(Qt::Key_Return);
     ExpectBoxClosed(seen);
-    QCOMPARE(seen.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(seen.title, QString("window_test"));
     QCOMPARE(seen.text, QString("Floating point overflow."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(Text("edPogMass"), QString("4.62"));
     QCOMPARE(Text("edL"), QString("1e4932"));
     QCOMPARE(FocusName(), QString("edL"));
-}
-
-void WindowTest::applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/tubolin"
-                           << "tubolin";
-    QTest::newRow("upper case") << "C:/Programs/TUBOLIN.EXE"
-                                << "Tubolin";
-    QTest::newRow("first full stop") << "/opt/Pipe.Calc.exe"
-                                     << "Pipe";
-}
-
-void WindowTest::applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
 }
 
 void WindowTest::escapeDoesNotClose() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the window icon out as a PNG for the 32 x 32 slot of the icon theme, so that the desktop
 // shows exactly the pixels the window carries.
 #include "res/tubolin.xpm"

@@ -1,11 +1,19 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-
-#include "ui_main.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace app {
+struct Control;
+}
 
 namespace calc {
 struct InputError;
@@ -16,7 +24,7 @@ enum class Field;
 // The one window. A dialog, so that Enter in an input presses the default button "Расчет" and Enter
 // on a focused button presses that button. It keeps no data of its own beyond the decimal symbol:
 // inputs and results live in the controls.
-class TfmMain : public QDialog, private Ui::TfmMain {
+class TfmMain : public QDialog {
     Q_OBJECT
 
 public:
@@ -28,6 +36,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateControls();
+    template <class Widget> Widget* Create(const app::Control& control);
+    QLabel* CreateLabel(const app::Control& control);
+    void SetTabOrder();
     void FormCreate();
     void ConnectHandlers();
 
@@ -40,7 +52,6 @@ private:
     void btAlwaysOnTopClick();
 
     static long double CalcMass(std::int32_t metal, long double d, long double s, long double l);
-    static void DashLine(int count, QString& line);
 
     void SetupAccessibility();
     void SetupShortcuts();
@@ -52,6 +63,24 @@ private:
     void EmptyResults();
     QLineEdit* InputField(calc::Field field) const;
     void ReadDecimalSymbol();
+
+    QLabel* lbPlease = nullptr;
+    QLabel* lbMetall = nullptr;
+    QLabel* lbDiam = nullptr;
+    QLabel* lbSt = nullptr;
+    QLabel* lbL = nullptr;
+    QLineEdit* edDiam = nullptr;
+    QLineEdit* edSt = nullptr;
+    QLineEdit* edL = nullptr;
+    QComboBox* cbMetall = nullptr;
+    QPushButton* btCalc = nullptr;
+    QLabel* lbMass = nullptr;
+    QLineEdit* edMass = nullptr;
+    QLabel* lbPogMass = nullptr;
+    QLineEdit* edPogMass = nullptr;
+    QLabel* lbResults = nullptr;
+    QPushButton* btAbout = nullptr;
+    QPushButton* btAlwaysOnTop = nullptr;
 
     std::string decimalSymbol_ = ".";
 };

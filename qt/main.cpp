@@ -1,25 +1,29 @@
+// SPDX-License-Identifier: MIT
 #include "main.h"
 
 #include "calculate.h"
+#include "decimal_symbol.h"
+#include "form.h"
+#include "information.h"
 #include "message_box.h"
 #include "metal_item_delegate.h"
 #include "pipe_mass.h"
-#include "version.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
 
+#include <type_traits>
 #include <variant>
 
 TfmMain* fmMain = nullptr;
 
 namespace {
-
-const QString kSetOnTopHint = QStringLiteral("Установить \"Всегда наверху\"");
-const QString kClearOnTopHint = QStringLiteral("Снять \"Всегда наверху\"");
-constexpr int kSeparatorLength = 130;
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
 
@@ -31,8 +35,7 @@ std::string_view AsView(const QByteArray& bytes) {
 
 TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     fmMain = this;
-    setupUi(this);
-    cbMetall->setItemDelegate(new MetalItemDelegate(cbMetall));
+    CreateControls();
     // Hints show even while another application is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     ReadDecimalSymbol();
@@ -45,6 +48,75 @@ TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
 TfmMain::~TfmMain() {
     if (fmMain == this)
         fmMain = nullptr;
+}
+
+template <class Widget> Widget* TfmMain::Create(const app::Control& control) {
+    auto* widget = new Widget(this);
+    widget->setObjectName(QString::fromUtf8(control.name));
+    const app::Rect& r = control.rect;
+    widget->setGeometry(r.left, r.top, r.width, r.height);
+    widget->setToolTip(QString::fromUtf8(control.hint));
+    if (control.underlined) {
+        QFont underlined;
+        underlined.setUnderline(true);
+        widget->setFont(underlined);
+    }
+    if constexpr (requires { widget->setText(QString()); })
+        widget->setText(QString::fromUtf8(control.text));
+    if constexpr (std::is_same_v<Widget, QLineEdit>)
+        widget->setReadOnly(control.readOnly);
+    if constexpr (std::is_same_v<Widget, QPushButton>)
+        widget->setDefault(control.isDefault);
+    return widget;
+}
+
+QLabel* TfmMain::CreateLabel(const app::Control& control) {
+    auto* label = Create<QLabel>(control);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void TfmMain::CreateControls() {
+    setWindowTitle(QString::fromUtf8(app::kCaption));
+    setFixedSize(app::kClientWidth, app::kClientHeight);
+    namespace form = app::controls;
+    lbPlease = CreateLabel(form::lbPlease);
+    lbMetall = CreateLabel(form::lbMetall);
+    lbDiam = CreateLabel(form::lbDiam);
+    lbSt = CreateLabel(form::lbSt);
+    lbL = CreateLabel(form::lbL);
+    edDiam = Create<QLineEdit>(form::edDiam);
+    edSt = Create<QLineEdit>(form::edSt);
+    edL = Create<QLineEdit>(form::edL);
+    cbMetall = Create<QComboBox>(form::cbMetall);
+    for (std::string_view metal : app::kMetals)
+        cbMetall->addItem(QString::fromUtf8(metal));
+    cbMetall->setItemDelegate(new MetalItemDelegate(cbMetall));
+    btCalc = Create<QPushButton>(form::btCalc);
+    lbMass = CreateLabel(form::lbMass);
+    edMass = Create<QLineEdit>(form::edMass);
+    lbPogMass = CreateLabel(form::lbPogMass);
+    edPogMass = Create<QLineEdit>(form::edPogMass);
+    lbResults = CreateLabel(form::lbResults);
+    btAbout = Create<QPushButton>(form::btAbout);
+    btAlwaysOnTop = Create<QPushButton>(form::btAlwaysOnTop);
+
+    for (const app::Control* control : app::kControls) {
+        if (!control->labelFor.empty())
+            findChild<QLabel*>(QString::fromUtf8(control->name))
+                ->setBuddy(findChild<QWidget*>(QString::fromUtf8(control->labelFor)));
+    }
+    SetTabOrder();
+}
+
+void TfmMain::SetTabOrder() {
+    QWidget* previous = nullptr;
+    for (const app::Control* control : app::TabOrder()) {
+        auto* widget = findChild<QWidget*>(QString::fromUtf8(control->name));
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void TfmMain::ConnectHandlers() {
@@ -60,9 +132,9 @@ void TfmMain::ConnectHandlers() {
 // The inputs and results are named by their labels (buddies in the form); the two tiny buttons
 // would otherwise be read out as "question mark" and "vertical line".
 void TfmMain::SetupAccessibility() {
-    btAbout->setAccessibleName(btAbout->toolTip());
+    btAbout->setAccessibleName(QString::fromUtf8(app::kAboutAccessibleName));
     btAbout->setAccessibleDescription(btAbout->toolTip());
-    btAlwaysOnTop->setAccessibleName(QStringLiteral("Всегда наверху"));
+    btAlwaysOnTop->setAccessibleName(QString::fromUtf8(app::kOnTopAccessibleName));
     btAlwaysOnTop->setAccessibleDescription(btAlwaysOnTop->toolTip());
 }
 
@@ -98,12 +170,7 @@ void TfmMain::changeEvent(QEvent* event) {
 }
 
 void TfmMain::ReadDecimalSymbol() {
-    const QList<uint> decimalPoint = QLocale::system().decimalPoint().toUcs4();
-    decimalSymbol_ =
-        decimalPoint.isEmpty()
-            ? std::string(".")
-            : QString::fromUcs4(reinterpret_cast<const char32_t*>(decimalPoint.data()), 1)
-                  .toStdString();
+    decimalSymbol_ = app::DecimalSymbolFrom(QLocale::system().decimalPoint().toStdString());
 }
 
 long double TfmMain::CalcMass(std::int32_t metal, long double d, long double s, long double l) {
@@ -173,32 +240,9 @@ void TfmMain::edLChange() {
     edMass->clear();
 }
 
-void TfmMain::DashLine(int count, QString& line) {
-    for (int i = 0; i < count; ++i)
-        line += QLatin1Char('-');
-}
-
 void TfmMain::btAboutClick() {
     ReportErrorsOf([] {
-        const QString lineBreak = QStringLiteral("\r\n");
-        const QString gap = lineBreak + lineBreak;
-        QString separator1;
-        QString separator2;
-        DashLine(kSeparatorLength, separator1);
-        DashLine(kSeparatorLength, separator2);
-        const QString text =
-            QStringLiteral("tubolin. Версия " TUBOLIN_VERSION) + gap +
-            QStringLiteral("Калькулятор для расчета массы погонного метра стальных труб") + gap +
-            separator1 + gap +
-            QStringLiteral(
-                "Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.") +
-            gap + separator2 + gap + QStringLiteral("Масса расчитывается по формуле:") + gap +
-            // The ring area needs the quarter: without it the line would promise four times the
-            // mass the program shows.
-            QStringLiteral("масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4") +
-            gap +
-            QStringLiteral("где: ^2 - квадрат; Pi - 3.14; плотность зависит от типа металла.");
-        ShowMessageBox(MessageKind::Information, text);
+        ShowMessageBox(MessageKind::Information, QString::fromStdString(app::InformationText()));
     });
 }
 
@@ -213,7 +257,7 @@ void TfmMain::SetAlwaysOnTop(bool onTop) {
     overrideWindowFlags(flags);
     if (QWindow* window = windowHandle())
         window->setFlags(flags);
-    const QString& hint = onTop ? kClearOnTopHint : kSetOnTopHint;
+    const QString hint = QString::fromUtf8(onTop ? app::kClearOnTopHint : app::kSetOnTopHint);
     btAlwaysOnTop->setToolTip(hint);
     btAlwaysOnTop->setAccessibleDescription(hint);
 }

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "form.h"
 
 #include <QString>
 
 #include <exception>
+#include <string>
 
 enum class MessageKind { Error, Information };
 
@@ -10,20 +14,16 @@ enum class MessageKind { Error, Information };
 void ShowMessageBox(MessageKind kind, const QString& text);
 
 // The program's report of an error that ended a handler: the application title as caption, the
-// stop icon, the error's text.
-void ShowErrorReport(const QString& errorText);
-
-// The default application title: the program file's name cut at its first full stop, all but the
-// first character in lower case.
-QString ApplicationTitle(const QString& programFilePath);
+// stop icon, the error's text (UTF-8).
+void ShowErrorReport(const std::string& errorText);
 
 // Runs a handler's body so that no exception reaches Qt's event loop.
 template <class Body> void ReportErrorsOf(Body&& body) noexcept {
     try {
         body();
     } catch (const std::exception& error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        ShowErrorReport(error.what());
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Unexpected error"));
+        ShowErrorReport(std::string(app::kUnexpectedError));
     }
 }

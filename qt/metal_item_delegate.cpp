@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "metal_item_delegate.h"
 
 #include <QApplication>

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "decimal_symbol.h"
+#include "error_report.h"
+#include "form.h"
+#include "information.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Form, TabOrderVisitsTheInputsThenListThenResultsBackwards) {
+    std::vector<std::string_view> names;
+    for (const app::Control* control : app::TabOrder())
+        names.push_back(control->name);
+    const std::vector<std::string_view> expected = {"edDiam",    "edSt",    "edL",
+                                                    "cbMetall",  "btCalc",  "edMass",
+                                                    "edPogMass", "btAbout", "btAlwaysOnTop"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST(Form, EveryControlLiesInsideTheClientAreaUnderAUniqueName) {
+    std::set<std::string_view> names;
+    for (const app::Control* control : app::kControls) {
+        const app::Rect& r = control->rect;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= app::kClientWidth &&
+                    r.top + r.height <= app::kClientHeight)
+            << control->name;
+        EXPECT_TRUE(names.insert(control->name).second) << control->name;
+    }
+}
+
+TEST(Form, LabelsNameTheInputsAndResults) {
+    const std::pair<const app::Control*, std::string_view> cases[] = {
+        {&app::controls::edDiam, "Диаметр, мм"},
+        {&app::controls::edSt, "Стенка, мм"},
+        {&app::controls::edL, "Длина, м"},
+        {&app::controls::cbMetall, "Tип металла"}, // a Latin T, as the window always had it
+        {&app::controls::edPogMass, "Масса погонного м., кг"},
+        {&app::controls::edMass, "Расчетная масса, кг"}};
+    for (const auto& [control, text] : cases) {
+        const app::Control* label = app::LabelOf(*control);
+        ASSERT_NE(label, nullptr) << control->name;
+        EXPECT_EQ(label->text, text);
+    }
+    EXPECT_EQ(app::LabelOf(app::controls::btCalc), nullptr);
+}
+
+TEST(Form, HintsOnExactlyThreeControls) {
+    std::set<std::string_view> hinted;
+    for (const app::Control* control : app::kControls) {
+        if (!control->hint.empty())
+            hinted.insert(control->name);
+    }
+    EXPECT_EQ(hinted, (std::set<std::string_view>{"edL", "btAbout", "btAlwaysOnTop"}));
+    EXPECT_EQ(app::controls::btAlwaysOnTop.hint, app::kSetOnTopHint);
+}
+
+TEST(Information, DashLineAppendsHyphens) {
+    std::string line = "x";
+    app::DashLine(3, line);
+    EXPECT_EQ(line, "x---");
+    app::DashLine(0, line);
+    app::DashLine(-5, line);
+    EXPECT_EQ(line, "x---");
+}
+
+TEST(Information, TextHasEightBlocksSplitBySevenGaps) {
+    const std::string text = app::InformationText();
+    std::vector<std::string> blocks;
+    std::size_t start = 0;
+    for (std::size_t gap; (gap = text.find("\r\n\r\n", start)) != std::string::npos;
+         start = gap + 4)
+        blocks.push_back(text.substr(start, gap - start));
+    blocks.push_back(text.substr(start));
+    const std::string separator(130, '-');
+    const std::vector<std::string> expected = {
+        "tubolin. Версия 1.0.0.0",
+        "Калькулятор для расчета массы погонного метра стальных труб",
+        separator,
+        "Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.",
+        separator,
+        "Масса расчитывается по формуле:",
+        "масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4",
+        "где: ^2 - квадрат; Pi - 3.14; плотность зависит от типа металла."};
+    EXPECT_EQ(blocks, expected);
+}
+
+struct TitleCase {
+    const char* path;
+    const char* title;
+};
+
+class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(ApplicationTitle, CutsAtTheFirstFullStopAndLowersTheRest) {
+    EXPECT_EQ(app::ApplicationTitle(GetParam().path), GetParam().title);
+}
+
+constexpr TitleCase kTitles[] = {{"/usr/bin/tubolin", "tubolin"},
+                                 {"/opt/Pipe.Calc.exe", "Pipe"},
+                                 {"ТРУБА.EXE", "Труба"},
+                                 {"/x/ЁЖИК", "Ёжик"},
+#ifdef _WIN32
+                                 {"C:\\Programs\\TUBOLIN.EXE", "Tubolin"},
+#endif
+                                 {"C:/Programs/TUBOLIN.EXE", "Tubolin"}};
+INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitle, testing::ValuesIn(kTitles));
+
+TEST(WithFullStop, OnlyAfterACharacterAboveTheFullStop) {
+    EXPECT_EQ(app::WithFullStop("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(app::WithFullStop("code 7"), "code 7.");
+    EXPECT_EQ(app::WithFullStop("ошибка"), "ошибка.");
+    EXPECT_EQ(app::WithFullStop("done."), "done.");
+    EXPECT_EQ(app::WithFullStop("what -"), "what -");
+    EXPECT_EQ(app::WithFullStop("ends in a space "), "ends in a space ");
+    EXPECT_EQ(app::WithFullStop(""), "");
+}
+
+TEST(DecimalSymbol, FirstCharacterOrFullStop) {
+    EXPECT_EQ(app::DecimalSymbolFrom(","), ",");
+    EXPECT_EQ(app::DecimalSymbolFrom("."), ".");
+    EXPECT_EQ(app::DecimalSymbolFrom(",."), ",");
+    EXPECT_EQ(app::DecimalSymbolFrom("٫"), "٫"); // Arabic decimal separator, two bytes
+    EXPECT_EQ(app::DecimalSymbolFrom(""), ".");
+    EXPECT_EQ(app::DecimalSymbolFrom("\xFF,"), ".");
+}
+
+TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
+    const std::string text = "метры -> кг 𝄞";
+    EXPECT_EQ(app::EncodeUtf8(app::DecodeUtf8(text)), text);
+    EXPECT_EQ(app::DecodeUtf8("a\xC0\xAF"
+                              "b"),
+              U"a\uFFFD\uFFFDb");                                      // overlong
+    EXPECT_EQ(app::DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD"); // a surrogate
+    EXPECT_EQ(app::DecodeUtf8("\xD0"), U"\uFFFD");                     // cut short
+}
+
+} // namespace
