@@ -268,6 +268,39 @@ TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
     EXPECT_TRUE(GetWindowLongPtrW(Control(form::edMass), GWL_STYLE) & ES_READONLY);
 }
 
+// Moving to a monitor of another resolution: the system suggests the new frame, the window
+// re-creates its fonts and re-places its controls.
+TEST_F(Win32Window, FollowsAChangeOfResolution) {
+    constexpr UINT kDpi = 144;
+    const RECT client{0, 0, Scale(app::kClientWidth, kDpi), Scale(app::kClientHeight, kDpi)};
+    RECT suggested =
+        WindowRectFor(client, static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_STYLE)), 0, kDpi);
+    OffsetRect(&suggested, 10 - suggested.left, 20 - suggested.top);
+    SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    // The frame is the system's to size (Wine keeps its own at 96 dpi), so only its place is
+    // compared.
+    RECT frame{};
+    GetWindowRect(Main(), &frame);
+    EXPECT_TRUE(EqualRect(&frame, &suggested));
+
+    RECT r{};
+    GetWindowRect(Control(form::btCalc), &r);
+    MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, Scale(form::btCalc.rect.left, kDpi));
+    EXPECT_EQ(r.right - r.left, Scale(form::btCalc.rect.width, kDpi));
+    EXPECT_EQ(SendMessageW(Control(form::cbMetall), CB_GETITEMHEIGHT, 0, 0),
+              Scale(app::kMetalItemHeight, kDpi));
+    for (const app::Control* control : {&form::lbDiam, &form::lbResults}) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(*control), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -MulDiv(app::kFontPoints, kDpi, 72)) << control->name;
+        EXPECT_EQ(font.lfUnderline != 0, control->underlined) << control->name;
+    }
+}
+
 TEST_F(Win32Window, NoLabelTextIsCutOrOverlapsItsControl) {
     for (const app::Control* control : app::kControls) {
         if (control->kind != app::ControlKind::Label)
