@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <windows.h>
 
 #include <functional>
@@ -347,6 +348,30 @@ TEST_F(Win32Window, TabFollowsTheFormsOrderAndEachLabelPrecedesItsControl) {
         if (const app::Control* label = app::LabelOf(*control)) {
             EXPECT_EQ(GetWindow(Control(*control), GW_HWNDPREV), Control(*label)) << control->name;
         }
+    }
+}
+
+// What a screen reader reads: the system's accessible object of each edit, named by its label.
+// Wine names a combo box by its selection where Windows takes the label, so the metal list is
+// left to the z-order check above.
+TEST_F(Win32Window, ScreenReadersNameEachEditByItsLabel) {
+    for (const app::Control* control : app::kControls) {
+        const app::Control* label = app::LabelOf(*control);
+        if (!label || control->kind != app::ControlKind::Edit)
+            continue;
+        SCOPED_TRACE(std::string(control->name));
+        IAccessible* accessible = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(Control(*control), OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&accessible)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        accessible->get_accName(self, &name);
+        EXPECT_EQ(std::wstring(name ? name : L""), Widen(label->text));
+        SysFreeString(name);
+        accessible->Release();
     }
 }
 
