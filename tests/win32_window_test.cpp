@@ -156,6 +156,18 @@ protected:
         Pump();
     }
 
+    // A key with Shift or Ctrl held: the dialog keys and accelerators read the thread's keyboard
+    // state.
+    void KeyWith(UINT modifier, UINT key) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        Key(key);
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+    }
+
     void Type(std::string_view utf8) {
         for (wchar_t c : Widen(utf8))
             PostMessageW(GetFocus(), WM_CHAR, c, 1);
@@ -342,6 +354,8 @@ TEST_F(Win32Window, TabFollowsTheFormsOrderAndEachLabelPrecedesItsControl) {
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(GetFocus(), Control(form::edDiam)) << "Tab wraps round";
+    KeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(GetFocus(), Control(form::btAlwaysOnTop)) << "Shift+Tab goes back";
 
     // Screen readers name a control by the label just before it in z-order.
     for (const app::Control* control : app::kControls) {
@@ -580,14 +594,8 @@ TEST_F(Win32Window, EscIsIgnoredAndCtrlQCloses) {
     EXPECT_EQ(Text(form::edDiam), L"57");
     EXPECT_EQ(Text(form::edPogMass), L"4.62");
 
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
     const HWND main = Main();
-    Key('Q');
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
+    KeyWith(VK_CONTROL, 'Q');
     EXPECT_FALSE(IsWindow(main));
 }
 
