@@ -246,8 +246,17 @@ TEST_F(Win32Window, StartsCentredWithFocusInDiameterAndCarbonSteel) {
     GetWindowRect(Main(), &frame);
     ExpectCentredOn(frame, WorkArea());
 
-    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICON));
-    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICONSM));
+    // The program's icon in the big and the small size.
+    for (const auto& [index, metric] :
+         {std::pair{GCLP_HICON, SM_CXICON}, {GCLP_HICONSM, SM_CXSMICON}}) {
+        ICONINFO icon{};
+        ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(GetClassLongPtrW(Main(), index)), &icon));
+        BITMAP colour{};
+        GetObjectW(icon.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(metric));
+        DeleteObject(icon.hbmColor);
+        DeleteObject(icon.hbmMask);
+    }
 }
 
 TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
