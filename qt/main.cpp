@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include "calculate.h"
+#include "centring.h"
 #include "decimal_symbol.h"
 #include "form.h"
 #include "information.h"
@@ -167,6 +168,16 @@ void TfmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSymbol();
     QDialog::changeEvent(event);
+}
+
+// Only the first show: after that the window stays where the user put it, also when restored from
+// the taskbar.
+void TfmMain::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        CentreOnScreen(this);
+        placed_ = true;
+    }
 }
 
 void TfmMain::ReadDecimalSymbol() {
