@@ -112,7 +112,8 @@ std::optional<QMargins> AskFrameExtents(xcb_connection_t* connection, xcb_window
 
 QMargins FrameExtents(QWidget* window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // The offscreen platform answers to the interface without a connection.
+    if (!x11 || !x11->connection())
         return {};
     const auto extents =
         AskFrameExtents(x11->connection(), static_cast<xcb_window_t>(window->winId()));

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,13 @@ struct SeenBox {
     bool linesFit = false;           // no line is wider than the text's room in the box
     std::function<void()> whileOpen; // runs while the box is still open
 };
+
+// The frame's centre is the area's centre, give or take a pixel.
+bool CentredWithinOnePixel(const QRect& frame, const QRect& area) {
+    const int dx = 2 * frame.x() + frame.width() - (2 * area.x() + area.width());
+    const int dy = 2 * frame.y() + frame.height() - (2 * area.y() + area.height());
+    return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+}
 
 } // namespace
 
@@ -180,6 +188,9 @@ void WindowTest::startState() {
     QVERIFY(Edit("edPogMass")->isReadOnly());
     QVERIFY(Edit("edMass")->isReadOnly());
     QCOMPARE(Child<QLabel>("lbMetall")->text(), QString("Tип металла") /* a Latin T */);
+    QVERIFY2(
+        CentredWithinOnePixel(window_->frameGeometry(), window_->screen()->availableGeometry()),
+        "the window is centred on the screen");
 }
 
 void WindowTest::tabOrder() {
@@ -274,8 +285,7 @@ void WindowTest::inputErrors() {
     QCOMPARE(Text(emptied.toLatin1()), QString());
     QCOMPARE(FocusName(), focusAfter);
     QCOMPARE(Text("edPogMass"), QString());
-    const QPoint screenCentre = window_->screen()->geometry().center();
-    QVERIFY2((seen.geometry.center() - screenCentre).manhattanLength() <= 4,
+    QVERIFY2(CentredWithinOnePixel(seen.geometry, window_->screen()->availableGeometry()),
              "the box is centred on the screen");
 }
 
