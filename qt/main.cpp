@@ -89,10 +89,9 @@ void TfmMain::CreateControls() {
     edDiam = Create<QLineEdit>(form::edDiam);
     edSt = Create<QLineEdit>(form::edSt);
     edL = Create<QLineEdit>(form::edL);
-    cbMetall = Create<QComboBox>(form::cbMetall);
+    cbMetall = Create<MetalComboBox>(form::cbMetall);
     for (std::string_view metal : app::kMetals)
         cbMetall->addItem(QString::fromUtf8(metal));
-    cbMetall->setItemDelegate(new MetalItemDelegate(cbMetall));
     btCalc = Create<QPushButton>(form::btCalc);
     lbMass = CreateLabel(form::lbMass);
     edMass = Create<QLineEdit>(form::edMass);
