@@ -2,7 +2,9 @@
 #include "appearance.h"
 #include "main.h"
 #include "message_box.h"
+#include "metal_item_delegate.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +59,7 @@ private slots:
     void wallSyntaxErrorKeepsFocusOnTheButton();
     void changeHandlers();
     void metalSetByCodeKeepsResults();
+    void metalListDrawsItsOwnRows();
     void hintsOnExactlyThreeControls();
     void faultReportLeavesResults();
     void escapeDoesNotClose();
@@ -338,6 +341,17 @@ void WindowTest::metalSetByCodeKeepsResults() {
     Calculate57();
     Child<QComboBox>("cbMetall")->setCurrentIndex(1);
     QCOMPARE(Text("edPogMass"), QString("4.62"));
+}
+
+// The list's rows are drawn by the program, 16 pixels high, from the first time it opens.
+void WindowTest::metalListDrawsItsOwnRows() {
+    auto* list = Child<QComboBox>("cbMetall");
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    QVERIFY(qobject_cast<MetalItemDelegate*>(list->view()->itemDelegate()));
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(list->view()->sizeHintForRow(row), 16);
+    list->hidePopup();
 }
 
 void WindowTest::hintsOnExactlyThreeControls() {
