@@ -3,6 +3,7 @@
 #include "main.h"
 #include "message_box.h"
 #include "metal_item_delegate.h"
+#include "res/tubolin.xpm"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -68,6 +69,7 @@ private slots:
     void alwaysOnTopToggle();
     void alwaysOnTopWithStainlessEmptiesResults();
     void accessibleNames();
+    void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
 
 private:
@@ -500,6 +502,15 @@ void WindowTest::accessibleNames() {
 }
 
 // Run by ctest once in the C locale and once in a Russian one, which writes a comma.
+// The icon is decoded by the program's own reader; Qt's general one is the reference.
+void WindowTest::iconIsTheXpmAsQtReadsIt() {
+    const QImage expected = QImage(tubolin_xpm).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        ApplicationIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon, expected);
+}
+
 void WindowTest::decimalSymbolFromLocale() {
     const QString expected = qEnvironmentVariable("TUBOLIN_EXPECTED_DECIMAL", ".");
     TypeInto("edDiam", "57");
