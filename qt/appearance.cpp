@@ -25,7 +25,9 @@ constexpr const char* kFamily = "PT Sans";
 // file is read only where fontconfig does not already list the family, as fonts-paratype has it.
 QString InterfaceFamily() {
     const QString family = QString::fromLatin1(kFamily);
-    if (QFontDatabase::hasFamily(family))
+    // Not hasFamily(): it runs fontconfig's whole substitution for the name, which costs as much
+    // again as the font's own matching.
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
         return family;
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(TUBOLIN_FONT_FILE));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
