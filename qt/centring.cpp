@@ -32,9 +32,11 @@ int CentredStart(int availableStart, int availableLength, int length) {
 
 class X11Connection {
 public:
-    explicit X11Connection(xcb_connection_t* connection)
-        : connection_(connection),
-          root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {}
+    // The root of the window's own screen, which need not be the first.
+    X11Connection(xcb_connection_t* connection, xcb_window_t window)
+        : connection_(connection), root_(RootOf(connection, window)) {}
+
+    bool HasRoot() const { return root_ != XCB_WINDOW_NONE; }
 
     xcb_atom_t Atom(const char* name) const {
         const xcb_intern_atom_cookie_t cookie =
@@ -84,6 +86,14 @@ public:
     }
 
 private:
+    static xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+        xcb_get_geometry_reply_t* reply =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const xcb_window_t root = reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(reply);
+        return root;
+    }
+
     xcb_connection_t* connection_;
     xcb_window_t root_;
 };
@@ -92,8 +102,8 @@ private:
 // Qt's own event thread reads the connection's events, so the answer is polled for rather than
 // waited on.
 std::optional<QMargins> AskFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
-    const X11Connection x11(connection);
-    if (!x11.WindowManagerSupports("_NET_REQUEST_FRAME_EXTENTS"))
+    const X11Connection x11(connection, window);
+    if (!x11.HasRoot() || !x11.WindowManagerSupports("_NET_REQUEST_FRAME_EXTENTS"))
         return std::nullopt;
     const xcb_atom_t extentsAtom = x11.Atom("_NET_FRAME_EXTENTS");
     x11.RequestFrameExtents(window);
