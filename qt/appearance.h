@@ -3,8 +3,8 @@
 
 #include <QIcon>
 
-// Makes the bundled interface font the application's font. Loaded by path so that the look does
-// not depend on the machine's default font and no font directories are scanned.
+// Makes PT Sans the application's font, so that the look does not depend on the machine's default
+// font: the family fontconfig lists, or else the font file by its path.
 void LoadInterfaceFont();
 
 // The 32 x 32, 16-colour pipe icon of the window and the taskbar.

@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include "calculate.h"
+#include "centring.h"
 #include "decimal_symbol.h"
 #include "form.h"
 #include "information.h"
@@ -88,10 +89,9 @@ void TfmMain::CreateControls() {
     edDiam = Create<QLineEdit>(form::edDiam);
     edSt = Create<QLineEdit>(form::edSt);
     edL = Create<QLineEdit>(form::edL);
-    cbMetall = Create<QComboBox>(form::cbMetall);
+    cbMetall = Create<MetalComboBox>(form::cbMetall);
     for (std::string_view metal : app::kMetals)
         cbMetall->addItem(QString::fromUtf8(metal));
-    cbMetall->setItemDelegate(new MetalItemDelegate(cbMetall));
     btCalc = Create<QPushButton>(form::btCalc);
     lbMass = CreateLabel(form::lbMass);
     edMass = Create<QLineEdit>(form::edMass);
@@ -167,6 +167,16 @@ void TfmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSymbol();
     QDialog::changeEvent(event);
+}
+
+// Only the first show: after that the window stays where the user put it, also when restored from
+// the taskbar.
+void TfmMain::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        CentreOnScreen(this);
+        placed_ = true;
+    }
 }
 
 void TfmMain::ReadDecimalSymbol() {

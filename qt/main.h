@@ -34,6 +34,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -83,6 +84,7 @@ private:
     QPushButton* btAlwaysOnTop = nullptr;
 
     std::string decimalSymbol_ = ".";
+    bool placed_ = false;
 };
 
 extern TfmMain* fmMain;

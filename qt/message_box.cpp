@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "message_box.h"
 
+#include "centring.h"
 #include "error_report.h"
 #include "form.h"
 
@@ -9,9 +10,21 @@
 
 namespace {
 
-// Without a parent a dialog centres itself on the screen rather than over the window.
+// Qt centres a dialog by a guess of the frame; this one asks the window manager. The box settles
+// its size only in its own showEvent.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(this);
+    }
+};
+
 void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    CentredMessageBox box(icon, title, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

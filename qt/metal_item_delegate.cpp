@@ -36,3 +36,11 @@ QSize MetalItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
 }
+
+void MetalComboBox::showPopup() {
+    if (!delegateInstalled_) {
+        setItemDelegate(new MetalItemDelegate(this));
+        delegateInstalled_ = true;
+    }
+    QComboBox::showPopup();
+}

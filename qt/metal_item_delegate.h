@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 // Draws the metal list's entries as plain text on 16-pixel rows, 2 pixels in from the left, in the
@@ -14,4 +15,19 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The metal list. Its drop-down view (a list view with scroll bars, frames and a model adapter) is
+// built only when the list first opens, so the delegate is installed then rather than at start-up,
+// which would build the whole view before the window is shown.
+class MetalComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override;
+
+private:
+    bool delegateInstalled_ = false;
 };

@@ -2,7 +2,10 @@
 #include "appearance.h"
 #include "main.h"
 #include "message_box.h"
+#include "metal_item_delegate.h"
+#include "res/tubolin.xpm"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -28,6 +32,13 @@ struct SeenBox {
     bool linesFit = false;           // no line is wider than the text's room in the box
     std::function<void()> whileOpen; // runs while the box is still open
 };
+
+// The frame's centre is the area's centre, give or take a pixel.
+bool CentredWithinOnePixel(const QRect& frame, const QRect& area) {
+    const int dx = 2 * frame.x() + frame.width() - (2 * area.x() + area.width());
+    const int dy = 2 * frame.y() + frame.height() - (2 * area.y() + area.height());
+    return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+}
 
 } // namespace
 
@@ -49,6 +60,7 @@ private slots:
     void wallSyntaxErrorKeepsFocusOnTheButton();
     void changeHandlers();
     void metalSetByCodeKeepsResults();
+    void metalListDrawsItsOwnRows();
     void hintsOnExactlyThreeControls();
     void faultReportLeavesResults();
     void escapeDoesNotClose();
@@ -57,6 +69,7 @@ private slots:
     void alwaysOnTopToggle();
     void alwaysOnTopWithStainlessEmptiesResults();
     void accessibleNames();
+    void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
 
 private:
@@ -180,6 +193,9 @@ void WindowTest::startState() {
     QVERIFY(Edit("edPogMass")->isReadOnly());
     QVERIFY(Edit("edMass")->isReadOnly());
     QCOMPARE(Child<QLabel>("lbMetall")->text(), QString("Tип металла") /* a Latin T */);
+    QVERIFY2(
+        CentredWithinOnePixel(window_->frameGeometry(), window_->screen()->availableGeometry()),
+        "the window is centred on the screen");
 }
 
 void WindowTest::tabOrder() {
@@ -274,8 +290,7 @@ void WindowTest::inputErrors() {
     QCOMPARE(Text(emptied.toLatin1()), QString());
     QCOMPARE(FocusName(), focusAfter);
     QCOMPARE(Text("edPogMass"), QString());
-    const QPoint screenCentre = window_->screen()->geometry().center();
-    QVERIFY2((seen.geometry.center() - screenCentre).manhattanLength() <= 4,
+    QVERIFY2(CentredWithinOnePixel(seen.geometry, window_->screen()->availableGeometry()),
              "the box is centred on the screen");
 }
 
@@ -328,6 +343,17 @@ void WindowTest::metalSetByCodeKeepsResults() {
     Calculate57();
     Child<QComboBox>("cbMetall")->setCurrentIndex(1);
     QCOMPARE(Text("edPogMass"), QString("4.62"));
+}
+
+// The list's rows are drawn by the program, 16 pixels high, from the first time it opens.
+void WindowTest::metalListDrawsItsOwnRows() {
+    auto* list = Child<QComboBox>("cbMetall");
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    QVERIFY(qobject_cast<MetalItemDelegate*>(list->view()->itemDelegate()));
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(list->view()->sizeHintForRow(row), 16);
+    list->hidePopup();
 }
 
 void WindowTest::hintsOnExactlyThreeControls() {
@@ -476,6 +502,15 @@ void WindowTest::accessibleNames() {
 }
 
 // Run by ctest once in the C locale and once in a Russian one, which writes a comma.
+// The icon is decoded by the program's own reader; Qt's general one is the reference.
+void WindowTest::iconIsTheXpmAsQtReadsIt() {
+    const QImage expected = QImage(tubolin_xpm).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        ApplicationIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon, expected);
+}
+
 void WindowTest::decimalSymbolFromLocale() {
     const QString expected = qEnvironmentVariable("TUBOLIN_EXPECTED_DECIMAL", ".");
     TypeInto("edDiam", "57");
