@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Setup program for tubolin. Built by the Windows build (installer/CMakeLists.txt) with
-#   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DICON=...] tubolin.nsi
+#   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
+#            [-DICON=...] tubolin.nsi
 #
 # Installs for the current user without administrator rights; started elevated it installs for all
 # users. Command line: /S silent, /CurrentUser or /AllUsers to choose, /DesktopShortcut to add the
@@ -76,6 +77,9 @@ Section "!$(SectionProgram)" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "/oname=tubolin.exe" "${EXE}"
+  !ifdef LICENSE
+    File "/oname=LICENSE.txt" "${LICENSE}"
+  !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\tubolin.lnk" "$INSTDIR\tubolin.exe"
 
@@ -168,6 +172,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\tubolin.lnk"
   Delete "$DESKTOP\tubolin.lnk"
   Delete "$INSTDIR\tubolin.exe"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
