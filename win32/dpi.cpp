@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "dpi.h"
+
+#include "form.h"
+
+namespace {
+
+template <class Function> Function User32Function(const char* name) {
+    // The cast is the documented way from GetProcAddress to the function's own type.
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+UINT SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : app::kDesignDpi;
+}
+
+} // namespace
+
+UINT DpiOf(HWND window) {
+    // Windows 10 1607 and later.
+    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (getDpiForWindow && window) {
+        if (const UINT dpi = getDpiForWindow(window))
+            return dpi;
+    }
+    return SystemDpi();
+}
+
+int Scale(int pixelsAt96, UINT dpi) {
+    return MulDiv(pixelsAt96, static_cast<int>(dpi), app::kDesignDpi);
+}
+
+RECT WindowRectFor(RECT client, DWORD style, DWORD exStyle, UINT dpi) {
+    static const auto adjustForDpi =
+        User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(&client, style, FALSE, exStyle, dpi))
+        AdjustWindowRectEx(&client, style, FALSE, exStyle);
+    return client;
+}

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "accessibility.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace app {
+struct Control;
+}
+
+namespace calc {
+struct InputError;
+struct Results;
+enum class Field;
+} // namespace calc
+
+// The one window. Its class runs on the dialog manager's default procedure, so that Tab moves the
+// focus, Enter in an input presses the default button "Расчет" and Enter on a focused button
+// presses that button. It keeps no data of its own beyond the decimal symbol: inputs and results
+// live in the controls.
+class TfmMain {
+public:
+    // Builds the window hidden; Show() puts it centred on the screen.
+    explicit TfmMain(HINSTANCE instance);
+    ~TfmMain();
+    TfmMain(const TfmMain&) = delete;
+    TfmMain& operator=(const TfmMain&) = delete;
+
+    void Show(int showCommand);
+    HWND Handle() const { return handle_; }
+    // Keyboard messages for the window: its accelerators and the dialog keys. True when taken.
+    bool PreTranslateMessage(MSG& message);
+
+    // The child-window id of a control of the form.
+    static int ControlId(const app::Control& control);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int notification);
+    void OnMeasureItem(MEASUREITEMSTRUCT& item) const;
+    void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+
+    void CreateControls();
+    HWND CreateControl(const app::Control& control);
+    void CreateHints();
+    void SetupAccessibility();
+    void CreateFonts();
+    void ApplyFonts();
+    void PlaceControls();
+    void CentreOnWorkArea();
+    void FormCreate();
+
+    void btCalcClick();
+    void cbMetallChange();
+    void edDiamChange();
+    void edStChange();
+    void edLChange();
+    void btAboutClick();
+    void btAlwaysOnTopClick();
+
+    static long double CalcMass(std::int32_t metal, long double d, long double s, long double l);
+
+    bool IsAlwaysOnTop() const;
+    void SetAlwaysOnTop(bool onTop);
+    void SetHint(HWND control, const std::wstring& hint);
+
+    void ApplyInputError(const calc::InputError& error);
+    void ApplyResults(const calc::Results& results);
+    void EmptyResults();
+    HWND InputField(calc::Field field) const;
+    void FocusControl(HWND control);
+    void ReadDecimalSymbol();
+
+    HWND lbPlease = nullptr;
+    HWND lbMetall = nullptr;
+    HWND lbDiam = nullptr;
+    HWND lbSt = nullptr;
+    HWND lbL = nullptr;
+    HWND edDiam = nullptr;
+    HWND edSt = nullptr;
+    HWND edL = nullptr;
+    HWND cbMetall = nullptr;
+    HWND btCalc = nullptr;
+    HWND lbMass = nullptr;
+    HWND edMass = nullptr;
+    HWND lbPogMass = nullptr;
+    HWND edPogMass = nullptr;
+    HWND lbResults = nullptr;
+    HWND btAbout = nullptr;
+    HWND btAlwaysOnTop = nullptr;
+
+    // The fields above in the form's declaration order, as app::kControls lists them.
+    static const std::array<HWND TfmMain::*, 17> kFields;
+
+    HINSTANCE instance_ = nullptr;
+    HWND handle_ = nullptr;
+    HWND hints_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HFONT font_ = nullptr;
+    HFONT underlinedFont_ = nullptr;
+    UINT dpi_ = 96;
+    AccessibleTexts accessibleTexts_;
+    std::string decimalSymbol_ = ".";
+};
+
+extern TfmMain* fmMain;

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "main.h"
+#include "message_box.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    int exitCode = 0;
+    ReportErrorsOf(nullptr, [&] {
+        TfmMain window(instance);
+        window.Show(showCommand);
+        MSG message{};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (window.PreTranslateMessage(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        exitCode = static_cast<int>(message.wParam);
+    });
+    return exitCode;
+}
