@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The floor that the start-up of tubolin.exe is measured against under Wine: a bare window of the
 // same client size with one static text in the same font, built and linked as tubolin.exe is.
+// Built twice: bare, and with tubolin.exe's manifest and common controls, which tubolin.exe cannot
+// do without, so that their share of the start-up shows apart.
 #include <windows.h>
+#ifdef TUBOLIN_FLOOR_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -36,6 +41,11 @@ HWND CreateFloorWindow(HINSTANCE instance) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+#ifdef TUBOLIN_FLOOR_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&commonControls);
+#endif
     HWND window = CreateFloorWindow(instance);
     HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
