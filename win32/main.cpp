@@ -218,11 +218,12 @@ HWND TfmMain::CreateControl(const app::Control& control) {
 }
 
 // One tool-tip control for the three hints; "always tip" shows them while another application
-// is active too.
+// is active too. It has no owner: under Wine a window with a topmost owned popup cannot become
+// topmost itself, so the window destroys it instead.
 void TfmMain::CreateHints() {
     hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr, instance_, nullptr);
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
     for (std::size_t i = 0; i < app::kControls.size(); ++i) {
         if (app::kControls[i]->hint.empty())
             continue;
@@ -359,6 +360,8 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(handle_);
         return 0;
     case WM_DESTROY:
+        DestroyWindow(hints_);
+        hints_ = nullptr;
         accessibleTexts_.Clear(btAbout);
         accessibleTexts_.Clear(btAlwaysOnTop);
         PostQuitMessage(0);

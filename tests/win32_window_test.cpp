@@ -1,0 +1,570 @@
+// SPDX-License-Identifier: MIT
+// Drives the real Win32 window through its own message handling: keys are posted to the focused
+// control and pass IsDialogMessage and the accelerators as in the program's loop; message boxes
+// are found by their class, read and answered with Esc from inside their modal loop.
+
+#include "calculate.h"
+#include "dpi.h"
+#include "form.h"
+#include "information.h"
+#include "main.h"
+#include "wide.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace form = app::controls;
+
+struct SeenBox {
+    bool shown = false;
+    bool closedByEsc = false;
+    std::wstring title;
+    std::wstring text;
+    HWND owner = nullptr;
+    HICON icon = nullptr;
+    RECT rect{};
+};
+
+SeenBox seenBox;
+int boxTicks = 0;
+
+HWND FindThreadWindow(const wchar_t* className, bool visible = true) {
+    struct Search {
+        const wchar_t* className;
+        bool visible;
+        HWND found;
+    } search{className, visible, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring_view(name) == s.className && (!s.visible || IsWindowVisible(window))) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return text;
+}
+
+HICON IconOfBox(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    }
+    return nullptr;
+}
+
+// Runs inside the box's modal loop: reads the box once, then presses Esc in it; should Esc not
+// close it, OK does after a while, and the test sees that Esc failed.
+void CALLBACK InspectBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindThreadWindow(L"#32770");
+    if (!box) {
+        if (seenBox.shown)
+            KillTimer(nullptr, timer);
+        return;
+    }
+    if (!seenBox.shown) {
+        seenBox.shown = true;
+        seenBox.closedByEsc = true;
+        seenBox.title = TextOf(box);
+        seenBox.text = TextOf(GetDlgItem(box, 0xFFFF));
+        seenBox.owner = GetWindow(box, GW_OWNER);
+        seenBox.icon = IconOfBox(box);
+        GetWindowRect(box, &seenBox.rect);
+        boxTicks = 0;
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    } else if (++boxTicks > 20) {
+        seenBox.closedByEsc = false;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+RECT WorkArea() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+void ExpectCentredOn(const RECT& r, const RECT& area) {
+    EXPECT_NEAR((r.left + r.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, (area.top + area.bottom) / 2, 1);
+}
+
+class Win32Window : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<TfmMain>(GetModuleHandleW(nullptr));
+        window_->Show(SW_SHOWNORMAL);
+        Pump();
+    }
+
+    void TearDown() override {
+        window_.reset();
+        Pump();
+    }
+
+    HWND Main() const { return window_->Handle(); }
+    HWND Control(const app::Control& control) const {
+        return GetDlgItem(Main(), TfmMain::ControlId(control));
+    }
+    std::wstring Text(const app::Control& control) const { return TextOf(Control(control)); }
+    LRESULT Metal() const { return SendMessageW(Control(form::cbMetall), CB_GETCURSEL, 0, 0); }
+
+    // Every pending message through the window's accelerators and dialog keys, as the program's
+    // loop does.
+    void Pump() {
+        for (int idle = 0; idle < 3;) {
+            MSG message{};
+            if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ++idle;
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                continue;
+            }
+            idle = 0;
+            if (message.message == WM_QUIT)
+                continue;
+            if (window_ && window_->Handle() && window_->PreTranslateMessage(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    void Key(UINT key) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 0x00000001);
+        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+        Pump();
+    }
+
+    void Type(std::string_view utf8) {
+        for (wchar_t c : Widen(utf8))
+            PostMessageW(GetFocus(), WM_CHAR, c, 1);
+        Pump();
+    }
+
+    // Replaces the text of an input the way a user does: focus, select all, type.
+    void TypeInto(const app::Control& control, std::string_view utf8) {
+        SetFocus(Control(control));
+        SendMessageW(Control(control), EM_SETSEL, 0, -1);
+        if (utf8.empty())
+            Key(VK_DELETE);
+        Type(utf8);
+    }
+
+    SeenBox ExpectBox(const std::function<void()>& action) {
+        seenBox = {};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, InspectBox);
+        action();
+        Pump();
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(seenBox.shown) << "no message box";
+        EXPECT_TRUE(seenBox.closedByEsc) << "Esc did not close the box";
+        EXPECT_EQ(seenBox.owner, Main());
+        ExpectCentredOn(seenBox.rect, WorkArea());
+        return seenBox;
+    }
+
+    void Calculate57By35By12() {
+        TypeInto(form::edDiam, "57");
+        TypeInto(form::edSt, "3.5");
+        TypeInto(form::edL, "12");
+        Key(VK_RETURN);
+        ASSERT_EQ(Text(form::edPogMass), L"4.62");
+        ASSERT_EQ(Text(form::edMass), L"55.4");
+    }
+
+    // The one tool-tip control of the window (this thread makes one window at a time).
+    static HWND Hints() { return FindThreadWindow(TOOLTIPS_CLASSW, false); }
+
+    std::wstring HintOf(const app::Control& control) const {
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Main();
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(control));
+        tool.lpszText = text;
+        SendMessageW(Hints(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        return text;
+    }
+
+    std::unique_ptr<TfmMain> window_;
+};
+
+TEST_F(Win32Window, StartsCentredWithFocusInDiameterAndCarbonSteel) {
+    EXPECT_EQ(GetFocus(), Control(form::edDiam));
+    EXPECT_EQ(Metal(), 0);
+    EXPECT_EQ(Text(form::edPogMass), L"");
+    EXPECT_EQ(Text(form::edMass), L"");
+    EXPECT_EQ(TextOf(Main()), Widen(app::kCaption));
+
+    const UINT dpi = DpiOf(Main());
+    RECT client{};
+    GetClientRect(Main(), &client);
+    EXPECT_EQ(client.right, Scale(app::kClientWidth, dpi));
+    EXPECT_EQ(client.bottom, Scale(app::kClientHeight, dpi));
+
+    const LONG_PTR style = GetWindowLongPtrW(Main(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    RECT frame{};
+    GetWindowRect(Main(), &frame);
+    ExpectCentredOn(frame, WorkArea());
+
+    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICON));
+    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICONSM));
+}
+
+TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
+    const UINT dpi = DpiOf(Main());
+    for (const app::Control* control : app::kControls) {
+        SCOPED_TRACE(std::string(control->name));
+        HWND window = Control(*control);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(TextOf(window), control->kind == app::ControlKind::ComboBox
+                                      ? Widen(app::kMetals[0])
+                                      : Widen(control->text));
+        RECT r{};
+        GetWindowRect(window, &r);
+        MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, Scale(control->rect.left, dpi));
+        EXPECT_EQ(r.top, Scale(control->rect.top, dpi));
+        // Labels may grow to their text; the combo box's own height is the system's.
+        if (control->kind == app::ControlKind::Label) {
+            EXPECT_GE(r.right - r.left, Scale(control->rect.width, dpi));
+        } else {
+            EXPECT_EQ(r.right - r.left, Scale(control->rect.width, dpi));
+            if (control->kind != app::ControlKind::ComboBox) {
+                EXPECT_EQ(r.bottom - r.top, Scale(control->rect.height, dpi));
+            }
+        }
+    }
+    EXPECT_EQ(SendMessageW(Control(form::cbMetall), CB_GETITEMHEIGHT, 0, 0),
+              Scale(app::kMetalItemHeight, dpi));
+    EXPECT_TRUE(GetWindowLongPtrW(Control(form::cbMetall), GWL_STYLE) & CBS_OWNERDRAWFIXED);
+    EXPECT_TRUE(GetWindowLongPtrW(Control(form::edPogMass), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(GetWindowLongPtrW(Control(form::edMass), GWL_STYLE) & ES_READONLY);
+}
+
+TEST_F(Win32Window, NoLabelTextIsCutOrOverlapsItsControl) {
+    for (const app::Control* control : app::kControls) {
+        if (control->kind != app::ControlKind::Label)
+            continue;
+        SCOPED_TRACE(std::string(control->name));
+        HWND label = Control(*control);
+        const std::wstring text = TextOf(label);
+        HDC dc = GetDC(label);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(label, dc);
+        RECT r{};
+        GetClientRect(label, &r);
+        EXPECT_GE(r.right, extent.cx);
+        if (!control->labelFor.empty()) {
+            const app::Control* named = nullptr;
+            for (const app::Control* c : app::kControls)
+                if (c->name == control->labelFor)
+                    named = c;
+            RECT labelRect{}, controlRect{}, overlap{};
+            GetWindowRect(label, &labelRect);
+            GetWindowRect(Control(*named), &controlRect);
+            EXPECT_FALSE(IntersectRect(&overlap, &labelRect, &controlRect));
+        }
+    }
+}
+
+TEST_F(Win32Window, TabFollowsTheFormsOrderAndEachLabelPrecedesItsControl) {
+    std::vector<HWND> expected, seen;
+    for (const app::Control* control : app::TabOrder())
+        expected.push_back(Control(*control));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        seen.push_back(GetFocus());
+        Key(VK_TAB);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(GetFocus(), Control(form::edDiam)) << "Tab wraps round";
+
+    // Screen readers name a control by the label just before it in z-order.
+    for (const app::Control* control : app::kControls) {
+        if (const app::Control* label = app::LabelOf(*control)) {
+            EXPECT_EQ(GetWindow(Control(*control), GW_HWNDPREV), Control(*label)) << control->name;
+        }
+    }
+}
+
+TEST_F(Win32Window, TypedInputsAndEnterGiveBothMasses) {
+    Type("57");
+    Key(VK_TAB);
+    Type("3.5");
+    Key(VK_TAB);
+    Type("12");
+    Key(VK_RETURN);
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+    EXPECT_EQ(Text(form::edMass), L"55.4");
+    EXPECT_EQ(GetFocus(), Control(form::edL));
+}
+
+TEST_F(Win32Window, EnterInTheMetalListCalculatesAndOnAButtonPressesThatButton) {
+    TypeInto(form::edDiam, "57");
+    TypeInto(form::edSt, "3.5");
+    SetFocus(Control(form::cbMetall));
+    Key(VK_RETURN);
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+
+    // Tab to "?" (past btCalc, edMass, edPogMass) so that the dialog manager moves the default.
+    SetFocus(Control(form::btCalc));
+    Key(VK_TAB);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(GetFocus(), Control(form::btAbout));
+    const SeenBox box = ExpectBox([&] { Key(VK_RETURN); });
+    EXPECT_EQ(box.title, L"Information");
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+
+    Key(VK_TAB);
+    ASSERT_EQ(GetFocus(), Control(form::btAlwaysOnTop));
+    Key(VK_RETURN);
+    EXPECT_TRUE(GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+struct InputErrorCase {
+    const char* diameter;
+    const char* wall;
+    const char* length;
+    std::string_view message;
+    const app::Control* emptied;
+    const app::Control* focusAfter; // the wall's syntax error leaves the focus where Enter was
+};
+
+class Win32WindowInputError : public Win32Window,
+                              public testing::WithParamInterface<InputErrorCase> {};
+
+TEST_P(Win32WindowInputError, ShowsTheErrorThenEmptiesTheFieldAndMovesTheFocus) {
+    const InputErrorCase& c = GetParam();
+    TypeInto(form::edDiam, c.diameter);
+    TypeInto(form::edSt, c.wall);
+    TypeInto(form::edL, c.length);
+    const SeenBox box = ExpectBox([&] { Key(VK_RETURN); });
+    EXPECT_EQ(box.title, L"Error");
+    EXPECT_EQ(box.text, Widen(c.message));
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(Text(*c.emptied), L"");
+    EXPECT_EQ(GetFocus(), Control(*c.focusAfter));
+    EXPECT_EQ(Text(form::edPogMass), L"");
+    EXPECT_EQ(Text(form::edMass), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCheck, Win32WindowInputError,
+    testing::Values(
+        InputErrorCase{"57,0", "3.5", "", calc::kDiameterSyntaxError, &form::edDiam, &form::edDiam},
+        InputErrorCase{"57", "3.5 ", "12", calc::kWallSyntaxError, &form::edSt, &form::edL},
+        InputErrorCase{"57", "28.6", "", calc::kWallTooThickError, &form::edSt, &form::edSt},
+        InputErrorCase{"57", "3.5", "1,5", calc::kLengthSyntaxError, &form::edL, &form::edL}));
+
+TEST_F(Win32Window, ChangeHandlersEmptyStaleResults) {
+    Calculate57By35By12();
+    TypeInto(form::edL, "2");
+    EXPECT_EQ(Text(form::edPogMass), L"4.62") << "the length leaves the mass per metre";
+    EXPECT_EQ(Text(form::edMass), L"");
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"diameter", [&] { TypeInto(form::edDiam, "58"); }},
+        {"wall", [&] { TypeInto(form::edSt, "3"); }},
+        {"metal picked with the keyboard",
+         [&] {
+             SetFocus(Control(form::cbMetall));
+             Key(VK_DOWN);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        SetFocus(Control(form::edDiam));
+        Key(VK_RETURN);
+        ASSERT_NE(Text(form::edPogMass), L"");
+        ASSERT_NE(Text(form::edMass), L"");
+        change.make();
+        EXPECT_EQ(Text(form::edPogMass), L"");
+        EXPECT_EQ(Text(form::edMass), L"");
+    }
+    EXPECT_EQ(Metal(), 1);
+}
+
+TEST_F(Win32Window, ResultsCanBeSelectedButNotEdited) {
+    Calculate57By35By12();
+    SetFocus(Control(form::edPogMass));
+    SendMessageW(Control(form::edPogMass), EM_SETSEL, 0, -1);
+    Type("9");
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+    DWORD start = 0, end = 0;
+    SendMessageW(Control(form::edPogMass), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end - start, 4u);
+}
+
+TEST_F(Win32Window, HintsOnExactlyThreeControlsShownAlways) {
+    HWND hints = Hints();
+    ASSERT_TRUE(hints);
+    EXPECT_TRUE(GetWindowLongPtrW(hints, GWL_STYLE) & TTS_ALWAYSTIP);
+    ASSERT_EQ(SendMessageW(hints, TTM_GETTOOLCOUNT, 0, 0), 3);
+    for (const app::Control* control : app::kControls) {
+        SCOPED_TRACE(std::string(control->name));
+        EXPECT_EQ(HintOf(*control), Widen(control->hint));
+    }
+}
+
+TEST_F(Win32Window, FaultIsReportedUnderTheProgramsTitleAndLeavesTheResults) {
+    Calculate57By35By12();
+    TypeInto(form::edL, "1e4932"); // the total overflows
+    const SeenBox box = ExpectBox([&] { Key(VK_RETURN); });
+    EXPECT_EQ(box.title, L"win32_window_test");
+    EXPECT_EQ(box.text, L"Floating point overflow.");
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_HAND));
+    EXPECT_TRUE(IsWindow(Main()));
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+    EXPECT_EQ(Text(form::edMass), L"");
+    EXPECT_EQ(Text(form::edL), L"1e4932");
+    TypeInto(form::edL, "12"); // the window goes on working
+    Key(VK_RETURN);
+    EXPECT_EQ(Text(form::edMass), L"55.4");
+}
+
+TEST_F(Win32Window, InformationFromTheButtonAndF1ChangesNothing) {
+    Calculate57By35By12();
+    SendMessageW(Control(form::cbMetall), CB_SETCURSEL, 1, 0);
+    SetFocus(Control(form::edSt));
+    for (const auto& show : std::vector<std::function<void()>>{
+             [&] { PostMessageW(Control(form::btAbout), BM_CLICK, 0, 0); }, [&] { Key(VK_F1); }}) {
+        const SeenBox box = ExpectBox(show);
+        EXPECT_EQ(box.title, L"Information");
+        EXPECT_EQ(box.text, Widen(app::InformationText()));
+        EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_INFORMATION));
+        EXPECT_EQ(Text(form::edPogMass), L"4.62");
+        EXPECT_EQ(Text(form::edMass), L"55.4");
+        EXPECT_EQ(Metal(), 1);
+    }
+}
+
+TEST_F(Win32Window, ToggleSwitchesTopmostAndKeepsEveryText) {
+    Calculate57By35By12();
+    auto click = [&] {
+        SetFocus(Control(form::edL));
+        SendMessageW(Control(form::btAlwaysOnTop), BM_CLICK, 0, 0);
+        Pump();
+    };
+    RECT before{};
+    GetWindowRect(Main(), &before);
+
+    click();
+    EXPECT_TRUE(GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(HintOf(form::btAlwaysOnTop), Widen(app::kClearOnTopHint));
+    EXPECT_EQ(GetFocus(), Control(form::edDiam));
+    EXPECT_EQ(Text(form::edPogMass), L"4.62") << "carbon steel stays: results kept";
+    EXPECT_EQ(Text(form::edMass), L"55.4");
+
+    // Stainless steel with its results: switching back to carbon steel empties them.
+    SetFocus(Control(form::cbMetall));
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    ASSERT_EQ(Text(form::edPogMass), L"4.56");
+    click();
+    EXPECT_FALSE(GetWindowLongPtrW(Main(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(HintOf(form::btAlwaysOnTop), Widen(app::kSetOnTopHint));
+    EXPECT_EQ(Metal(), 0);
+    EXPECT_EQ(Text(form::edPogMass), L"");
+    EXPECT_EQ(Text(form::edMass), L"");
+    EXPECT_EQ(GetFocus(), Control(form::edDiam));
+
+    EXPECT_EQ(Text(form::edDiam), L"57");
+    EXPECT_EQ(Text(form::edSt), L"3.5");
+    EXPECT_EQ(Text(form::edL), L"12");
+    EXPECT_EQ(TextOf(Control(form::btAlwaysOnTop)), L"|");
+    RECT after{};
+    GetWindowRect(Main(), &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+TEST_F(Win32Window, EscIsIgnoredAndCtrlQCloses) {
+    Calculate57By35By12();
+    SetFocus(Control(form::edDiam));
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(IsWindow(Main()));
+    EXPECT_TRUE(IsWindowVisible(Main()));
+    EXPECT_EQ(Text(form::edDiam), L"57");
+    EXPECT_EQ(Text(form::edPogMass), L"4.62");
+
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const HWND main = Main();
+    Key('Q');
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(IsWindow(main));
+}
+
+// The decimal symbol of the user's regional settings, read at start and again when the settings
+// change; input keeps the point.
+TEST(Win32WindowLocale, ResultsFollowTheRegionalDecimalSymbol) {
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+    wchar_t stored[8] = {};
+    DWORD size = sizeof stored;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal",
+                           RRF_RT_REG_SZ, nullptr, stored, &size),
+              ERROR_SUCCESS);
+    ASSERT_STREQ(stored, L",");
+
+    struct Restore {
+        ~Restore() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."); }
+    } restore;
+    TfmMain window(GetModuleHandleW(nullptr));
+    window.Show(SW_SHOWNORMAL);
+    auto control = [&](const app::Control& c) {
+        return GetDlgItem(window.Handle(), TfmMain::ControlId(c));
+    };
+    using Results = std::pair<std::wstring, std::wstring>;
+    auto calculate = [&] {
+        SendMessageW(control(form::btCalc), BM_CLICK, 0, 0);
+        return Results{TextOf(control(form::edPogMass)), TextOf(control(form::edMass))};
+    };
+    SetWindowTextW(control(form::edDiam), L"57");
+    SetWindowTextW(control(form::edSt), L"3.5");
+    SetWindowTextW(control(form::edL), L"12");
+    EXPECT_EQ(calculate(), (Results{L"4,62", L"55,4"}));
+
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."));
+    SendMessageW(window.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(calculate(), (Results{L"4.62", L"55.4"}));
+}
+
+} // namespace
