@@ -40,7 +40,8 @@ INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
 }
 
 bool Press(WORD virtualKey, wchar_t character) {
-    INPUT inputs[] = {KeyInput(virtualKey, character, false), KeyInput(virtualKey, character, true)};
+    INPUT inputs[] = {KeyInput(virtualKey, character, false),
+                      KeyInput(virtualKey, character, true)};
     return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
@@ -48,8 +49,9 @@ bool TypeKeys(HWND window, const std::wstring& keys) {
     SetForegroundWindow(window);
     Sleep(kSettleMs);
     for (wchar_t key : keys) {
-        const bool sent = key == L'\t' ? Press(VK_TAB, 0) : key == L'\n' ? Press(VK_RETURN, 0)
-                                                                          : Press(0, key);
+        const bool sent = key == L'\t'   ? Press(VK_TAB, 0)
+                          : key == L'\n' ? Press(VK_RETURN, 0)
+                                         : Press(0, key);
         if (!sent)
             return false;
         Sleep(kStepMs);
