@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <windows.h>
 
 #include <functional>
@@ -155,6 +156,18 @@ protected:
         Pump();
     }
 
+    // A key with Shift or Ctrl held: the dialog keys and accelerators read the thread's keyboard
+    // state.
+    void KeyWith(UINT modifier, UINT key) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        Key(key);
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+    }
+
     void Type(std::string_view utf8) {
         for (wchar_t c : Widen(utf8))
             PostMessageW(GetFocus(), WM_CHAR, c, 1);
@@ -233,8 +246,17 @@ TEST_F(Win32Window, StartsCentredWithFocusInDiameterAndCarbonSteel) {
     GetWindowRect(Main(), &frame);
     ExpectCentredOn(frame, WorkArea());
 
-    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICON));
-    EXPECT_TRUE(GetClassLongPtrW(Main(), GCLP_HICONSM));
+    // The program's icon in the big and the small size.
+    for (const auto& [index, metric] :
+         {std::pair{GCLP_HICON, SM_CXICON}, {GCLP_HICONSM, SM_CXSMICON}}) {
+        ICONINFO icon{};
+        ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(GetClassLongPtrW(Main(), index)), &icon));
+        BITMAP colour{};
+        GetObjectW(icon.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(metric));
+        DeleteObject(icon.hbmColor);
+        DeleteObject(icon.hbmMask);
+    }
 }
 
 TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
@@ -266,6 +288,39 @@ TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
     EXPECT_TRUE(GetWindowLongPtrW(Control(form::cbMetall), GWL_STYLE) & CBS_OWNERDRAWFIXED);
     EXPECT_TRUE(GetWindowLongPtrW(Control(form::edPogMass), GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongPtrW(Control(form::edMass), GWL_STYLE) & ES_READONLY);
+}
+
+// Moving to a monitor of another resolution: the system suggests the new frame, the window
+// re-creates its fonts and re-places its controls.
+TEST_F(Win32Window, FollowsAChangeOfResolution) {
+    constexpr UINT kDpi = 144;
+    const RECT client{0, 0, Scale(app::kClientWidth, kDpi), Scale(app::kClientHeight, kDpi)};
+    RECT suggested =
+        WindowRectFor(client, static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_STYLE)), 0, kDpi);
+    OffsetRect(&suggested, 10 - suggested.left, 20 - suggested.top);
+    SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    // The frame is the system's to size (Wine keeps its own at 96 dpi), so only its place is
+    // compared.
+    RECT frame{};
+    GetWindowRect(Main(), &frame);
+    EXPECT_TRUE(EqualRect(&frame, &suggested));
+
+    RECT r{};
+    GetWindowRect(Control(form::btCalc), &r);
+    MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, Scale(form::btCalc.rect.left, kDpi));
+    EXPECT_EQ(r.right - r.left, Scale(form::btCalc.rect.width, kDpi));
+    EXPECT_EQ(SendMessageW(Control(form::cbMetall), CB_GETITEMHEIGHT, 0, 0),
+              Scale(app::kMetalItemHeight, kDpi));
+    for (const app::Control* control : {&form::lbDiam, &form::lbResults}) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(*control), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -MulDiv(app::kFontPoints, kDpi, 72)) << control->name;
+        EXPECT_EQ(font.lfUnderline != 0, control->underlined) << control->name;
+    }
 }
 
 TEST_F(Win32Window, NoLabelTextIsCutOrOverlapsItsControl) {
@@ -308,12 +363,38 @@ TEST_F(Win32Window, TabFollowsTheFormsOrderAndEachLabelPrecedesItsControl) {
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(GetFocus(), Control(form::edDiam)) << "Tab wraps round";
+    KeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(GetFocus(), Control(form::btAlwaysOnTop)) << "Shift+Tab goes back";
 
     // Screen readers name a control by the label just before it in z-order.
     for (const app::Control* control : app::kControls) {
         if (const app::Control* label = app::LabelOf(*control)) {
             EXPECT_EQ(GetWindow(Control(*control), GW_HWNDPREV), Control(*label)) << control->name;
         }
+    }
+}
+
+// What a screen reader reads: the system's accessible object of each edit, named by its label.
+// Wine names a combo box by its selection where Windows takes the label, so the metal list is
+// left to the z-order check above.
+TEST_F(Win32Window, ScreenReadersNameEachEditByItsLabel) {
+    for (const app::Control* control : app::kControls) {
+        const app::Control* label = app::LabelOf(*control);
+        if (!label || control->kind != app::ControlKind::Edit)
+            continue;
+        SCOPED_TRACE(std::string(control->name));
+        IAccessible* accessible = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(Control(*control), OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&accessible)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        accessible->get_accName(self, &name);
+        EXPECT_EQ(std::wstring(name ? name : L""), Widen(label->text));
+        SysFreeString(name);
+        accessible->Release();
     }
 }
 
@@ -522,14 +603,8 @@ TEST_F(Win32Window, EscIsIgnoredAndCtrlQCloses) {
     EXPECT_EQ(Text(form::edDiam), L"57");
     EXPECT_EQ(Text(form::edPogMass), L"4.62");
 
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
     const HWND main = Main();
-    Key('Q');
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
+    KeyWith(VK_CONTROL, 'Q');
     EXPECT_FALSE(IsWindow(main));
 }
 

@@ -5,13 +5,19 @@
 
 namespace {
 
-template <class Function> Function User32Function(const char* name) {
+template <class Function> Function FunctionOf(HMODULE module, const char* name) {
+    if (!module)
+        return nullptr;
     // The cast is the documented way from GetProcAddress to the function's own type.
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+template <class Function> Function User32Function(const char* name) {
+    return FunctionOf<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 UINT SystemDpi() {
@@ -30,6 +36,15 @@ UINT DpiOf(HWND window) {
         if (const UINT dpi = getDpiForWindow(window))
             return dpi;
     }
+    // Windows 8.1: the resolution of the window's monitor (MDT_EFFECTIVE_DPI is 0).
+    static const auto getDpiForMonitor =
+        FunctionOf<GetDpiForMonitorFunction>(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpiForMonitor && window &&
+        SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), 0, &dpiX,
+                                   &dpiY)) &&
+        dpiY > 0)
+        return dpiY;
     return SystemDpi();
 }
 

@@ -132,23 +132,34 @@ TfmMain::TfmMain(HINSTANCE instance) : instance_(instance) {
     if (!CreateWindowExW(0, kClassName, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
         throw std::runtime_error("CreateWindowExW failed");
-    dpi_ = DpiOf(handle_);
-    CreateFonts();
-    CreateControls();
-    ApplyFonts();
-    PlaceControls();
-    CreateHints();
-    SetupAccessibility();
-    ReadDecimalSymbol();
-    accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
-    FormCreate();
+    try {
+        dpi_ = DpiOf(handle_);
+        CreateFonts();
+        CreateControls();
+        ApplyFonts();
+        PlaceControls();
+        CreateHints();
+        SetupAccessibility();
+        ReadDecimalSymbol();
+        accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
+        FormCreate();
+    } catch (...) {
+        // No destructor runs for a half-built object.
+        ReleaseWindow();
+        throw;
+    }
 }
 
 TfmMain::~TfmMain() {
+    ReleaseWindow();
+}
+
+void TfmMain::ReleaseWindow() {
     if (handle_)
         DestroyWindow(handle_);
     DeleteObject(font_);
     DeleteObject(underlinedFont_);
+    font_ = underlinedFont_ = nullptr;
     if (fmMain == this)
         fmMain = nullptr;
 }

@@ -47,6 +47,7 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& item) const;
     void OnDpiChanged(UINT dpi, const RECT& suggested);
 
+    void ReleaseWindow();
     void CreateControls();
     HWND CreateControl(const app::Control& control);
     void CreateHints();
