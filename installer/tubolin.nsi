@@ -171,9 +171,10 @@ FunctionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\tubolin.lnk"
   Delete "$DESKTOP\tubolin.lnk"
-  Delete "$INSTDIR\tubolin.exe"
+  # A tubolin.exe still running goes at the next restart.
+  Delete /REBOOTOK "$INSTDIR\tubolin.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  RMDir /REBOOTOK "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
