@@ -12,8 +12,9 @@ execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers COMMAND_ERR
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 set(system_dlls advapi32 comctl32 gdi32 kernel32 msvcrt ole32 oleacc oleaut32 shell32 user32 uxtheme)
 foreach(import IN LISTS imports)
-  string(REGEX REPLACE "DLL Name: ([^.]+)\\.dll" "\\1" dll "${import}")
-  string(TOLOWER "${dll}" dll)
+  # The i686 import libraries spell some names in capitals, COMCTL32.DLL.
+  string(TOLOWER "${import}" import)
+  string(REGEX REPLACE "dll name: ([^.]+)\\.dll" "\\1" dll "${import}")
   if(NOT dll IN_LIST system_dlls)
     message(FATAL_ERROR "${EXE} imports ${dll}.dll, which Windows does not have")
   endif()

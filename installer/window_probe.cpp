@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// Finds the running tubolin window, types keys into it as a user would and prints what its
+// controls then show, one "class<TAB>text" line per child window in z-order (which is the tab
+// order), UTF-8, then closes the window. Runs in the same Wine prefix as the program, so it sees
+// the program's windows.
+//
+// Usage: tubolin_window_probe [KEYS]   KEYS: characters to type; \t is Tab, \n is Enter.
+// Exit status: 0 shown, 1 no such window within the wait, 2 the keys could not be sent.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"метры -> кг";
+constexpr DWORD kWaitMs = 30000;
+constexpr DWORD kStepMs = 100;
+// What a handler needs for one key, including a repaint, with a slow Wine on a busy machine.
+constexpr DWORD kSettleMs = 1500;
+
+HWND WaitForWindow() {
+    for (DWORD waited = 0; waited < kWaitMs; waited += kStepMs) {
+        HWND window = FindWindowW(nullptr, kCaption);
+        if (window && IsWindowVisible(window))
+            return window;
+        Sleep(kStepMs);
+    }
+    return nullptr;
+}
+
+INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = character;
+    input.ki.dwFlags = (character ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+bool Press(WORD virtualKey, wchar_t character) {
+    INPUT inputs[] = {KeyInput(virtualKey, character, false),
+                      KeyInput(virtualKey, character, true)};
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+bool TypeKeys(HWND window, const std::wstring& keys) {
+    SetForegroundWindow(window);
+    Sleep(kSettleMs);
+    for (wchar_t key : keys) {
+        const bool sent = key == L'\t'   ? Press(VK_TAB, 0)
+                          : key == L'\n' ? Press(VK_RETURN, 0)
+                                         : Press(0, key);
+        if (!sent)
+            return false;
+        Sleep(kStepMs);
+    }
+    Sleep(kSettleMs);
+    return true;
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// WM_GETTEXT rather than GetWindowText, which does not read controls of another process.
+std::wstring ControlText(HWND control) {
+    const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void PrintControls(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[64] = L"";
+        GetClassNameW(child, className, 64);
+        std::printf("%s\t%s\n", Utf8(className).c_str(), Utf8(ControlText(child)).c_str());
+    }
+}
+
+std::wstring Unescape(const wchar_t* argument) {
+    std::wstring keys;
+    for (const wchar_t* c = argument; *c; ++c) {
+        if (*c == L'\\' && (c[1] == L't' || c[1] == L'n')) {
+            keys += *++c == L't' ? L'\t' : L'\n';
+        } else {
+            keys += *c;
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+    HWND window = WaitForWindow();
+    if (!window) {
+        std::fprintf(stderr, "window_probe: no visible window titled as tubolin's\n");
+        return 1;
+    }
+    if (argc > 1 && !TypeKeys(window, Unescape(argv[1]))) {
+        std::fprintf(stderr, "window_probe: the keys could not be sent\n");
+        return 2;
+    }
+    PrintControls(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
