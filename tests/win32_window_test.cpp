@@ -45,7 +45,7 @@ HWND FindThreadWindow(const wchar_t* className, bool visible = true) {
     } search{className, visible, nullptr};
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
+        [](HWND window, LPARAM data) WINAPI -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
             wchar_t name[64] = {};
             GetClassNameW(window, name, 64);
