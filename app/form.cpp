@@ -21,4 +21,18 @@ const Control* LabelOf(const Control& control) {
     return found == kControls.end() ? nullptr : *found;
 }
 
+const Control* InputControl(calc::Field field) {
+    switch (field) {
+    case calc::Field::Diameter:
+        return &controls::edDiam;
+    case calc::Field::Wall:
+        return &controls::edSt;
+    case calc::Field::Length:
+        return &controls::edL;
+    case calc::Field::None:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace app

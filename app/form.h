@@ -5,6 +5,8 @@
 // texts and hints, and the texts the handlers show. Places are in pixels at 96 dpi; each edition
 // scales them by its own resolution.
 
+#include "calculate.h"
+
 #include <array>
 #include <string_view>
 
@@ -94,5 +96,8 @@ std::array<const Control*, 9> TabOrder();
 
 // The label that names `control`, or nullptr.
 const Control* LabelOf(const Control& control);
+
+// The edit that holds an input the calculate command names, or nullptr for Field::None.
+const Control* InputControl(calc::Field field);
 
 } // namespace app

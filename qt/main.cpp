@@ -215,17 +215,8 @@ void TfmMain::ApplyResults(const calc::Results& results) {
 }
 
 QLineEdit* TfmMain::InputField(calc::Field field) const {
-    switch (field) {
-    case calc::Field::Diameter:
-        return edDiam;
-    case calc::Field::Wall:
-        return edSt;
-    case calc::Field::Length:
-        return edL;
-    case calc::Field::None:
-        break;
-    }
-    return nullptr;
+    const app::Control* input = app::InputControl(field);
+    return input ? findChild<QLineEdit*>(QString::fromUtf8(input->name)) : nullptr;
 }
 
 void TfmMain::EmptyResults() {
