@@ -105,7 +105,7 @@ inline calc::Extended RelatedOperand(Random& random, calc::Extended a) {
     switch (Uniform(random, 0, 6)) {
     case 0:
         return calc::Extended::FromBits(sign | clampBiased(aBiased + Uniform(random, -2, 2)),
-                                        a.Significand() ^ (random() >> Uniform(random, 0, 64)));
+                                        a.Significand() ^ (random() >> Uniform(random, 0, 63)));
     case 1:
         return calc::Extended::FromBits(sign | clampBiased(aBiased - Uniform(random, 60, 68)),
                                         significand);
