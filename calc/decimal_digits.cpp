@@ -6,6 +6,8 @@
 
 #include "decimal_digits.h"
 
+#include "uint128.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,8 +15,6 @@
 
 namespace calc {
 namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 constexpr std::uint64_t kLowest18Digits = 100'000'000'000'000'000;  // 10^17
 constexpr std::uint64_t kAbove18Digits = 1'000'000'000'000'000'000; // 10^18
@@ -179,7 +179,7 @@ Scaled ShiftDown(const BigNumber& number, int shift) {
         shifted.ShiftLeft(-shift);
         return {static_cast<std::uint64_t>(shifted.BitsFrom(0)), -1};
     }
-    const bool half = number.BitsFrom(shift - 1) & 1;
+    const bool half = (number.BitsFrom(shift - 1) & 1) != 0;
     const bool below = number.AnyBitBelow(shift - 1);
     return {static_cast<std::uint64_t>(number.BitsFrom(shift)), half ? (below ? 1 : 0) : -1};
 }

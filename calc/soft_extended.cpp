@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "soft_extended.h"
 
+#include "uint128.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -9,8 +11,6 @@
 
 namespace calc {
 namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kBias = Extended::kBias;
 constexpr int kMaxBiased = 0x7fff;
