@@ -234,4 +234,7 @@ function OfferInstallation() {
 }
 
 new TfmMain(TubolinModule());
+// Marks for the tests and the start-up figures: the window takes input, the module has arrived.
+performance.mark('tubolin-window');
+fmMain.module.then(() => performance.mark('tubolin-module'));
 window.addEventListener('load', OfferInstallation);
