@@ -7,6 +7,7 @@ TUBOLIN_AXE (axe.min.js), TUBOLIN_SCREENSHOTS (a folder for the screenshots).
 """
 
 import base64
+import contextlib
 import os
 import pathlib
 import unittest
@@ -20,7 +21,7 @@ import browser
 
 PAGE = pathlib.Path(os.environ['TUBOLIN_WEB_PAGE']).resolve()
 SITE = pathlib.Path(os.environ.get('TUBOLIN_WEB_SITE', PAGE.parent / 'site')).resolve()
-AXE = os.environ.get('TUBOLIN_AXE')
+AXE = os.environ['TUBOLIN_AXE']
 SCREENSHOTS = pathlib.Path(os.environ.get('TUBOLIN_SCREENSHOTS', PAGE.parent / 'screenshots'))
 
 CARBON, STAINLESS = 0, 1
@@ -354,8 +355,6 @@ class WindowTest(PageTest):
         self.assertAccessible()
 
     def assertAccessible(self):
-        if not AXE:
-            self.skipTest('TUBOLIN_AXE names no axe-core')
         self.driver.execute_script(pathlib.Path(AXE).read_text(encoding='utf-8'))
         violations = self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
@@ -449,6 +448,138 @@ class CommaLocaleTest(PageTest):
         self.type_inputs('820', '10', '1e4')
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('199,8', '1,99758E6'))
+
+
+class LanguageChangeTest(PageTest):
+    """The decimal symbol is read again when the browser's language changes."""
+
+    def test_language_change(self):
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        agent = self.driver.execute_script('return navigator.userAgent')
+        self.browser.cdp('Emulation.setUserAgentOverride', userAgent=agent, acceptLanguage='ru')
+        # Chromium changes the language here without announcing it; a browser whose user changes
+        # it does announce it.
+        self.driver.execute_script("dispatchEvent(new Event('languagechange'))")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+
+
+class SiteTest(PageTest):
+    """The installable form, served from 127.0.0.1: manifest, icons, service worker, offline."""
+
+    def setUp(self):
+        self.server = contextlib.ExitStack()
+        base, _ = self.server.enter_context(browser.served(str(SITE)))
+        self.url = base
+        super().setUp()
+
+    def tearDown(self):
+        self.server.close()
+
+    def wait_for_service_worker(self):
+        self.browser.wait(lambda d: d.execute_script(
+            'return navigator.serviceWorker.controller !== null'), timeout=20)
+
+    def test_installable(self):
+        self.wait_for_service_worker()
+        manifest = self.browser.cdp('Page.getAppManifest')
+        self.assertEqual(manifest.get('errors'), [])
+        self.assertIn('"short_name": "tubolin"', manifest['data'])
+        self.assertEqual(self.browser.cdp('Page.getInstallabilityErrors'),
+                         {'installabilityErrors': []})
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+    def test_offline_after_the_first_visit(self):
+        self.wait_for_service_worker()
+        self.server.close()
+        for url in [self.url, self.url + 'index.html']:
+            with self.subTest(url=url):
+                self.browser.open(url)
+                self.assertEqual(self.driver.title, 'метры -> кг')
+                self.type_inputs('57', '3.5', '12')
+                self.keys(Keys.ENTER)
+                self.assertEqual(self.results(), ('4.62', '55.4'))
+
+
+class TouchTest(PageTest):
+    """A phone, 360 x 640 CSS pixels, used by touch."""
+
+    width, height = 360, 640
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.browser.cdp('Emulation.setDeviceMetricsOverride', width=cls.width, height=cls.height,
+                        deviceScaleFactor=2, mobile=True)
+        cls.browser.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def tap(self, element_id):
+        x, y = self.driver.execute_script(f"""
+            const box = document.getElementById('{element_id}').getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];""")
+        for kind, points in [('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])]:
+            self.browser.cdp('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def test_the_window_fills_the_width(self):
+        sizes = self.driver.execute_script("""
+            const window = document.getElementById('fmMain').getBoundingClientRect();
+            return [innerWidth, innerHeight, window.left, window.right, window.bottom,
+                    document.documentElement.scrollWidth];""")
+        width, height, left, right, bottom, scroll_width = sizes
+        self.assertEqual((width, height), (self.width, self.height))
+        self.assertGreaterEqual(left, 0)
+        self.assertLessEqual(right, width)
+        self.assertGreater(right - left, 0.9 * width)
+        self.assertLessEqual(bottom, height)
+        self.assertLessEqual(scroll_width, width)
+        self.driver.save_screenshot(str(screenshot('phone.png')))
+
+    def test_used_by_touch(self):
+        b = self.browser
+        self.tap('edDiam')
+        self.assertEqual(b.focused(), 'edDiam')
+        self.keys('57', Keys.TAB, '3.5', Keys.TAB, '12')
+        self.tap('btCalc')
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        self.tap('btAbout')
+        self.assertEqual(b.wait_for_dialog()[0], 'Information')
+        # The box fits the screen and scrolls sideways to show its lines of hyphens whole.
+        box, scroller = self.driver.execute_script("""
+            const box = document.getElementById('dlgMessage').getBoundingClientRect();
+            const message = document.querySelector('#dlgMessage .message');
+            return [[box.left, box.right], [message.scrollWidth, message.clientWidth]];""")
+        self.assertGreaterEqual(box[0], 0)
+        self.assertLessEqual(box[1], self.width)
+        self.assertGreater(scroller[0], scroller[1])
+        WindowTest.assertDashLinesWhole(self)
+        self.driver.save_screenshot(str(screenshot('phone-information.png')))
+        self.tap('dlgOk')
+        b.wait_dialog_closed()
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+
+class ScreenshotTest(PageTest):
+    """The desktop size: the window, and the information box over it."""
+
+    width, height = 1024, 768
+
+    def test_screenshots(self):
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.driver.save_screenshot(str(screenshot('desktop.png')))
+        self.click('btAbout')
+        self.browser.wait_for_dialog()
+        self.driver.save_screenshot(str(screenshot('desktop-information.png')))
+        self.close_dialog(Keys.ENTER)
+
+
+def screenshot(name):
+    SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+    return SCREENSHOTS / name
 
 
 if __name__ == '__main__':
