@@ -24,11 +24,20 @@ std::string Html(std::string_view text) {
     std::string escaped;
     for (char c : text) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -38,13 +47,24 @@ std::string Json(std::string_view text) {
     std::string quoted = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\n': quoted += "\\n"; break;
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
         // Keeps "</script>" out of the script element the texts are written into.
-        case '<': quoted += "\\u003c"; break;
-        default: quoted += c;
+        case '<':
+            quoted += "\\u003c";
+            break;
+        default:
+            quoted += c;
         }
     }
     return quoted + '"';
@@ -88,8 +108,9 @@ std::string Element(const app::Control& control) {
         return select + "</select>";
     }
     case app::ControlKind::Button:
-        return "<button" + common + " type=\"button\"" + (control.isDefault ? " class=\"default\"" : "") +
-               '>' + Html(control.text) + "</button>";
+        return "<button" + common + " type=\"button\"" +
+               (control.isDefault ? " class=\"default\"" : "") + '>' + Html(control.text) +
+               "</button>";
     }
     return {};
 }
@@ -126,12 +147,13 @@ std::string FormHtml() {
     return std::string("<main id=\"fmMain\" aria-labelledby=\"caption\">\n") +
            "<header class=\"caption\"><span class=\"icon\"></span><h1 id=\"caption\">" + caption +
            "</h1></header>\n" + "<div class=\"client\">\n" + ClientArea() + "</div>\n" +
-           "<dialog id=\"dlgMessage\" aria-labelledby=\"dlgTitle\" aria-describedby=\"dlgText\">\n" +
+           "<dialog id=\"dlgMessage\" aria-labelledby=\"dlgTitle\" "
+           "aria-describedby=\"dlgText\">\n" +
            "<form method=\"dialog\">\n" +
            "<header class=\"caption\"><h2 id=\"dlgTitle\" lang=\"en\"></h2></header>\n" +
            "<div class=\"message\"><span id=\"dlgIcon\"></span><div id=\"dlgText\"></div></div>\n" +
-           "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\">" + Html(app::kOkText) +
-           "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
+           "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\">" +
+           Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
 }
 
 std::string FormJs() {

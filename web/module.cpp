@@ -41,8 +41,8 @@ extern "C" {
 
 // The decimal symbol is the browser language's, as Intl.NumberFormat writes it.
 EMSCRIPTEN_KEEPALIVE const char* tubolin_calculate(const char* diameterMm, const char* wallMm,
-                                                    const char* lengthM, int metal,
-                                                    const char* decimalSetting) {
+                                                   const char* lengthM, int metal,
+                                                   const char* decimalSetting) {
     try {
         const calc::Inputs inputs{diameterMm, wallMm, lengthM, metal};
         answer = Answer(calc::Calculate(inputs, app::DecimalSymbolFrom(decimalSetting)));
