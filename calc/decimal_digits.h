@@ -16,7 +16,11 @@ struct DecimalDigits {
 };
 
 // The first rounding of FormatFixed: a positive, finite magnitude rounded to nearest at 18
-// significant digits, a tie to the even digit.
+// significant digits, a tie to the even digit. The Extended one is exact integer arithmetic of its
+// own; the long double one is the C++ library's.
+DecimalDigits RoundToSignificantDigits(Extended magnitude);
+#ifdef TUBOLIN_HAVE_X87
 DecimalDigits RoundToSignificantDigits(long double magnitude);
+#endif
 
 } // namespace calc
