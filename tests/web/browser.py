@@ -80,9 +80,6 @@ class Browser:
     def wait_for_dialog(self):
         return self.wait(lambda d: self.dialog())
 
-    def wait_dialog_closed(self):
-        self.wait(lambda d: self.dialog() is None)
-
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,

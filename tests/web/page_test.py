@@ -89,9 +89,19 @@ class PageTest(unittest.TestCase):
     def results(self):
         return self.browser.value('edPogMass'), self.browser.value('edMass')
 
-    def close_dialog(self, key):
-        self.keys(key)
-        self.browser.wait_dialog_closed()
+    def close_dialog(self, key=None, tap=None):
+        """Closes the box with a key or a tap; returns once the handler that showed it is done."""
+        self.driver.execute_script("""
+            window.dialogClosed = false;
+            // Runs after the box's own listener, and so after the handler's steps that follow it.
+            document.getElementById('dlgMessage').addEventListener(
+                'close', () => setTimeout(() => { window.dialogClosed = true; }), {once: true});""")
+        if tap:
+            tap()
+        else:
+            self.keys(key)
+        self.browser.wait(lambda d: d.execute_script('return window.dialogClosed'))
+        self.assertIsNone(self.browser.dialog())
 
     def click(self, element_id):
         self.browser.element(element_id).click()
@@ -557,8 +567,7 @@ class TouchTest(PageTest):
         self.assertGreater(scroller[0], scroller[1])
         WindowTest.assertDashLinesWhole(self)
         self.driver.save_screenshot(str(screenshot('phone-information.png')))
-        self.tap('dlgOk')
-        b.wait_dialog_closed()
+        self.close_dialog(tap=lambda: self.tap('dlgOk'))
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
