@@ -546,7 +546,6 @@ class TouchTest(PageTest):
         self.assertGreater(right - left, 0.9 * width)
         self.assertLessEqual(bottom, height)
         self.assertLessEqual(scroll_width, width)
-        self.driver.save_screenshot(str(screenshot('phone.png')))
 
     def test_used_by_touch(self):
         b = self.browser
@@ -555,6 +554,7 @@ class TouchTest(PageTest):
         self.keys('57', Keys.TAB, '3.5', Keys.TAB, '12')
         self.tap('btCalc')
         self.assertEqual(self.results(), ('4.62', '55.4'))
+        self.driver.save_screenshot(str(screenshot('phone.png')))
         self.tap('btAbout')
         self.assertEqual(b.wait_for_dialog()[0], 'Information')
         # The box fits the screen and scrolls sideways to show its lines of hyphens whole.
@@ -580,10 +580,16 @@ class ScreenshotTest(PageTest):
         self.type_inputs('57', '3.5', '12')
         self.keys(Keys.ENTER)
         self.driver.save_screenshot(str(screenshot('desktop.png')))
+        self.browser.element('fmMain').screenshot(str(screenshot('window.png')))
         self.click('btAbout')
         self.browser.wait_for_dialog()
         self.driver.save_screenshot(str(screenshot('desktop-information.png')))
         self.close_dialog(Keys.ENTER)
+        self.browser.element('edDiam').click()
+        self.keys('e', Keys.ENTER)
+        self.browser.wait_for_dialog()
+        self.driver.save_screenshot(str(screenshot('desktop-error.png')))
+        self.close_dialog(Keys.ESCAPE)
 
 
 def screenshot(name):
