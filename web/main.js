@@ -97,9 +97,14 @@ class TfmMain {
   }
 
   async ShowErrorReport(text) {
-    const module = await this.module;
-    const withFullStop = module.ccall('tubolin_with_full_stop', 'string', ['string'], [text]);
-    await ShowMessageBox('error', kForm.applicationTitle, withFullStop);
+    let report = text;
+    try {
+      const module = await this.module;
+      report = module.ccall('tubolin_with_full_stop', 'string', ['string'], [text]);
+    } catch (error) {
+      // Without its module the page still reports, only without the full-stop rule.
+    }
+    await ShowMessageBox('error', kForm.applicationTitle, report);
   }
 
   EmptyEdit(edit) {
@@ -230,7 +235,8 @@ function OfferInstallation() {
   manifest.rel = 'manifest';
   manifest.href = 'manifest.webmanifest';
   document.head.append(manifest);
-  navigator.serviceWorker.register('sw.js');
+  // The page alone, served without the rest of the site, is still the page.
+  navigator.serviceWorker.register('sw.js').catch(() => manifest.remove());
 }
 
 new TfmMain(TubolinModule());
