@@ -125,7 +125,7 @@ class WindowTest(PageTest):
 
     def test_texts_fit_and_nothing_overlaps(self):
         # The extent of each label's text and of each other control, in page pixels.
-        boxes = self.driver.execute_script("""
+        boxes, client = self.driver.execute_script("""
             const boxes = {};
             for (const control of document.querySelectorAll('.client > [id]')) {
               let box = control.getBoundingClientRect();
@@ -136,16 +136,17 @@ class WindowTest(PageTest):
               }
               boxes[control.id] = [box.left, box.top, box.right, box.bottom];
             }
-            return boxes;""")
+            const client = document.querySelector('.client').getBoundingClientRect();
+            return [boxes, [client.left, client.top, client.right, client.bottom]];""")
         names = sorted(boxes)
         for i, first in enumerate(names):
             for second in names[i + 1:]:
                 a, b = boxes[first], boxes[second]
                 overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
                 self.assertFalse(overlap, f'{first} {a} overlaps {second} {b}')
-        # Every text stays within the client area.
         for name, box in boxes.items():
-            self.assertLessEqual(box[2], boxes['edDiam'][2] + 1, name)
+            self.assertTrue(client[0] <= box[0] and client[1] <= box[1] and box[2] <= client[2]
+                            and box[3] <= client[3], f'{name} {box} leaves the window {client}')
 
     def test_calculations(self):
         cases = [  # diameter, wall, length, metal, per metre, total
@@ -363,6 +364,40 @@ class WindowTest(PageTest):
         self.keys(Keys.ENTER)
         self.browser.wait_for_dialog()
         self.assertAccessible()
+
+    def test_boxes_are_announced(self):
+        """What a screen reader is told of an open box: its role, name, text and modality."""
+        self.type_inputs('x', '', '')
+        self.keys(Keys.ENTER)
+        self.browser.wait_for_dialog()
+        self.assertEqual(self.accessibility_of('dlgMessage'),
+                         ('alertdialog', 'Error', DIAMETER_ERROR, True))
+        self.close_dialog(Keys.ENTER)
+        self.click('btAbout')
+        self.browser.wait_for_dialog()
+        role, name, description, modal = self.accessibility_of('dlgMessage')
+        self.assertEqual((role, name, modal), ('dialog', 'Information', True))
+        # Chromium cuts long descriptions short; the box's text itself is read in full.
+        self.assertTrue(INFORMATION.replace('\r\n\r\n', ' ').startswith(description))
+        self.assertIn(DASHES, description)
+        self.close_dialog(Keys.ENTER)
+        # The two small buttons are read by their purpose, with their hints as descriptions.
+        self.assertEqual(self.accessibility_of('btAbout')[:3],
+                         ('button', 'Информация о расчете', 'Информация о расчете'))
+        self.assertEqual(self.accessibility_of('btAlwaysOnTop')[:3],
+                         ('button', 'Всегда наверху', SET_ON_TOP))
+
+    def accessibility_of(self, element_id):
+        """(role, name, description, modal) from Chromium's accessibility tree."""
+        b = self.browser
+        document = b.cdp('DOM.getDocument', depth=0)
+        node = b.cdp('DOM.querySelector', nodeId=document['root']['nodeId'],
+                     selector=f'#{element_id}')
+        ax = b.cdp('Accessibility.getPartialAXTree', nodeId=node['nodeId'],
+                   fetchRelatives=False)['nodes'][0]
+        modal = any(p['name'] == 'modal' and p['value']['value'] for p in ax.get('properties', []))
+        return (ax['role']['value'], ax.get('name', {}).get('value', ''),
+                ax.get('description', {}).get('value', ''), modal)
 
     def assertAccessible(self):
         self.driver.execute_script(pathlib.Path(AXE).read_text(encoding='utf-8'))
