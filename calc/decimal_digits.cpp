@@ -23,22 +23,49 @@ constexpr std::uint64_t kAbove18Digits = 1'000'000'000'000'000'000; // 10^18
 class BigNumber {
 public:
     static constexpr int kLimbs = 380;
+    static constexpr int kLargestPowerOfFive = 4980;
 
+    BigNumber() = default;
     explicit BigNumber(Uint128 value) {
         for (; value != 0; value >>= 32)
             limbs_[size_++] = static_cast<std::uint32_t>(value);
     }
 
+    // From a table of 5^(256 k), built on first use, and at most 20 small steps.
     static BigNumber PowerOfFive(int power) {
+        constexpr int kStride = 256;
+        static const auto kByStride = [] {
+            std::array<BigNumber, kLargestPowerOfFive / kStride + 1> table{BigNumber(1)};
+            for (std::size_t i = 1; i < table.size(); ++i) {
+                table[i] = table[i - 1];
+                table[i].MultiplyByPowerOfFive(kStride);
+            }
+            return table;
+        }();
+        BigNumber result = kByStride[power / kStride];
+        result.MultiplyByPowerOfFive(power % kStride);
+        return result;
+    }
+
+    void MultiplyByPowerOfFive(int power) {
         constexpr std::uint32_t kFiveTo13 = 1'220'703'125;
-        BigNumber result(1);
         for (; power >= 13; power -= 13)
-            result.MultiplyBy(kFiveTo13);
+            MultiplyBySmall(kFiveTo13);
         std::uint32_t rest = 1;
         for (; power > 0; --power)
             rest *= 5;
-        result.MultiplyBy(rest);
-        return result;
+        MultiplyBySmall(rest);
+    }
+
+    void MultiplyBySmall(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size_; ++i) {
+            carry += std::uint64_t{limbs_[i]} * factor;
+            limbs_[i] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry != 0)
+            limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
     void MultiplyBy(std::uint64_t factor) {
@@ -122,7 +149,7 @@ private:
             --size_;
     }
 
-    std::array<std::uint32_t, kLimbs> limbs_;
+    std::array<std::uint32_t, kLimbs> limbs_{};
     int size_ = 0;
 };
 
@@ -246,5 +273,11 @@ DecimalDigits RoundToSignificantDigits(Extended magnitude) {
     decimal.exponent = kSignificantDigits - q;
     return decimal;
 }
+
+#ifdef TUBOLIN_HAVE_X87
+DecimalDigits RoundToSignificantDigits(long double magnitude) {
+    return RoundToSignificantDigits(Extended::FromHost(magnitude));
+}
+#endif
 
 } // namespace calc

@@ -5,28 +5,9 @@
 #include "number_traits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace calc {
-
-#ifdef TUBOLIN_HAVE_X87
-DecimalDigits RoundToSignificantDigits(long double magnitude) {
-    // libstdc++ rounds the exact binary value correctly to the requested digits.
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, magnitude,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view out(text, written.ptr - text); // d.ddddddddddddddddde+XX
-    DecimalDigits decimal;
-    decimal.digits.push_back(out[0]);
-    decimal.digits.append(out.substr(2, kSignificantDigits - 1));
-    const auto exponentText = out.substr(out.find('e') + 1);
-    const char* first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(first, exponentText.data() + exponentText.size(), decimal.exponent);
-    decimal.exponent += 1;
-    return decimal;
-}
-#endif
 
 namespace {
 

@@ -6,6 +6,7 @@
 // by the seeded test and the fuzz target; x86 only.
 
 #include "calculate.h"
+#include "extended_operands.h"
 #include "fp_fault.h"
 #include "pipe_mass.h"
 #include "soft_extended.h"
@@ -19,13 +20,8 @@
 
 namespace extended_check {
 
-enum class Op { Add, Subtract, Multiply, Divide, Equal, Less, LessEqual, kCount };
-
-struct Outcome {
-    calc::Extended value;
-    bool truth = false;
-    unsigned faults = 0;
-};
+using extended_operands::Op;
+using extended_operands::Outcome;
 
 inline unsigned X87Faults() {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -94,38 +90,6 @@ inline Outcome OnX87(Op op, calc::Extended x, calc::Extended y) {
     return out;
 }
 
-inline Outcome InSoftware(Op op, calc::Extended a, calc::Extended b) {
-    calc::ClearSoftFaults();
-    Outcome out;
-    switch (op) {
-    case Op::Add:
-        out.value = a + b;
-        break;
-    case Op::Subtract:
-        out.value = a - b;
-        break;
-    case Op::Multiply:
-        out.value = a * b;
-        break;
-    case Op::Divide:
-        out.value = a / b;
-        break;
-    case Op::Equal:
-        out.truth = a == b;
-        break;
-    case Op::Less:
-        out.truth = a < b;
-        break;
-    case Op::LessEqual:
-        out.truth = a <= b;
-        break;
-    case Op::kCount:
-        break;
-    }
-    out.faults = calc::SoftFaults();
-    return out;
-}
-
 inline std::string Bits(calc::Extended x) {
     char text[32];
     std::snprintf(text, sizeof text, "%04x:%016llx", x.SignExponent(),
@@ -141,7 +105,7 @@ inline std::string Describe(const Outcome& out) {
 // Empty when both agree, else what each gave.
 inline std::string Difference(Op op, calc::Extended a, calc::Extended b) {
     const Outcome x87 = OnX87(op, a, b);
-    const Outcome soft = InSoftware(op, a, b);
+    const Outcome soft = extended_operands::InSoftware(op, a, b);
     if (x87.value.SignExponent() == soft.value.SignExponent() &&
         x87.value.Significand() == soft.value.Significand() && x87.truth == soft.truth &&
         x87.faults == soft.faults)

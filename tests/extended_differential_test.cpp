@@ -18,17 +18,22 @@ using extended_operands::Uniform;
 
 TEST(ExtendedDifferential, EachOperationOverTheWholeFormat) {
     const auto seed = reference::Seed();
-    Random random(seed);
     reference::FailureLog log(seed);
-    for (int i = 0; i < 4 * reference::kSamples; ++i) {
-        calc::Extended a = extended_operands::RandomOperand(random);
-        calc::Extended b = i % 2 == 0 ? extended_operands::RandomOperand(random)
-                                      : extended_operands::RelatedOperand(random, a);
-        if (i % 4 == 1)
-            std::swap(a, b);
-        const auto op = static_cast<Op>(Uniform(random, 0, static_cast<int>(Op::kCount) - 1));
-        log.Add(extended_check::Difference(op, a, b));
-    }
+    extended_operands::ForEachSeededOperation(seed, 4 * reference::kSamples,
+                                              [&](Op op, calc::Extended a, calc::Extended b) {
+                                                  log.Add(extended_check::Difference(op, a, b));
+                                              });
+}
+
+// The x87's outcomes for the operations whose hash extended_test checks on every processor.
+TEST(ExtendedDifferential, TheX87GivesTheHashOfTheSeededOperations) {
+    extended_operands::OutcomeHash hash;
+    extended_operands::ForEachSeededOperation(extended_operands::kHashedSeed,
+                                              extended_operands::kHashedOperations,
+                                              [&](Op op, calc::Extended a, calc::Extended b) {
+                                                  hash.Add(extended_check::OnX87(op, a, b));
+                                              });
+    EXPECT_EQ(hash.Value(), extended_operands::kHashOfOutcomes);
 }
 
 // A number as a person might type it, or nearly: spaces, a sign, digits on either side of the

@@ -9,13 +9,17 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace extended_operands {
 
 using Random = std::mt19937_64;
 
+// The engine's output alone, which the standard fixes: the same operands on every processor and
+// standard library.
 inline int Uniform(Random& random, int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
+    const auto span = static_cast<std::uint64_t>(high - low) + 1;
+    return low + static_cast<int>(random() % span);
 }
 
 // Runs of ones and zeros of random lengths.
@@ -30,19 +34,23 @@ inline std::uint64_t Runs(Random& random) {
     return bits;
 }
 
-// A significand of any shape, its integer bit still to be chosen.
+// A significand of any shape, its integer bit still to be chosen. Each draw is a statement of its
+// own: the order of draws within one expression would be the compiler's choice.
 inline std::uint64_t RandomSignificand(Random& random) {
-    switch (Uniform(random, 0, 5)) {
+    const int shape = Uniform(random, 0, 5);
+    const std::uint64_t bits = random();
+    const int shift = Uniform(random, 1, 63);
+    switch (shape) {
     case 0:
         return Runs(random);
     case 1: // few significant bits: exact products, and sums and products that fall half way
-        return random() & ~(~std::uint64_t{0} >> Uniform(random, 1, 40));
+        return bits & ~(~std::uint64_t{0} >> (shift % 40 + 1));
     case 2:
-        return ~std::uint64_t{0} << Uniform(random, 0, 63); // ones, then zeros
+        return ~std::uint64_t{0} << shift; // ones, then zeros
     case 3:
-        return std::uint64_t{1} << 63 | (random() >> Uniform(random, 1, 63)); // zeros, then ones
+        return std::uint64_t{1} << 63 | (bits >> shift); // zeros, then ones
     default:
-        return random();
+        return bits;
     }
 }
 
@@ -103,9 +111,13 @@ inline calc::Extended RelatedOperand(Random& random, calc::Extended a) {
     };
     const std::uint64_t significand = RandomSignificand(random) | std::uint64_t{1} << 63;
     switch (Uniform(random, 0, 6)) {
-    case 0:
-        return calc::Extended::FromBits(sign | clampBiased(aBiased + Uniform(random, -2, 2)),
-                                        a.Significand() ^ (random() >> Uniform(random, 0, 64)));
+    case 0: {
+        const int step = Uniform(random, -2, 2);
+        const std::uint64_t flips = random();
+        const int shift = Uniform(random, 0, 63);
+        return calc::Extended::FromBits(sign | clampBiased(aBiased + step),
+                                        a.Significand() ^ (flips >> shift));
+    }
     case 1:
         return calc::Extended::FromBits(sign | clampBiased(aBiased - Uniform(random, 60, 68)),
                                         significand);
@@ -125,5 +137,82 @@ inline calc::Extended RelatedOperand(Random& random, calc::Extended a) {
     }
     }
 }
+
+enum class Op { Add, Subtract, Multiply, Divide, Equal, Less, LessEqual, kCount };
+
+struct Outcome {
+    calc::Extended value;
+    bool truth = false;
+    unsigned faults = 0;
+};
+
+inline Outcome InSoftware(Op op, calc::Extended a, calc::Extended b) {
+    calc::ClearSoftFaults();
+    Outcome out;
+    switch (op) {
+    case Op::Add:
+        out.value = a + b;
+        break;
+    case Op::Subtract:
+        out.value = a - b;
+        break;
+    case Op::Multiply:
+        out.value = a * b;
+        break;
+    case Op::Divide:
+        out.value = a / b;
+        break;
+    case Op::Equal:
+        out.truth = a == b;
+        break;
+    case Op::Less:
+        out.truth = a < b;
+        break;
+    case Op::LessEqual:
+        out.truth = a <= b;
+        break;
+    case Op::kCount:
+        break;
+    }
+    out.faults = calc::SoftFaults();
+    return out;
+}
+
+// The operations of the seeded tests, drawn in the same order everywhere.
+template <class Visit> void ForEachSeededOperation(std::uint64_t seed, int count, Visit visit) {
+    Random random(seed);
+    for (int i = 0; i < count; ++i) {
+        calc::Extended a = RandomOperand(random);
+        calc::Extended b = i % 2 == 0 ? RandomOperand(random) : RelatedOperand(random, a);
+        if (i % 4 == 1)
+            std::swap(a, b);
+        visit(static_cast<Op>(Uniform(random, 0, static_cast<int>(Op::kCount) - 1)), a, b);
+    }
+}
+
+// The x87's outcomes for these, hashed: extended_differential_test takes them from the unit, and
+// extended_test requires the same of calc::Extended wherever it runs.
+inline constexpr std::uint64_t kHashedSeed = 20240601;
+inline constexpr int kHashedOperations = 300'000;
+inline constexpr std::uint64_t kHashOfOutcomes = 18258493832524426721u;
+
+// FNV-1a over the outcomes' bits, truth and faults: one number that stands for all of them.
+class OutcomeHash {
+public:
+    void Add(const Outcome& out) {
+        Mix(out.value.Significand());
+        Mix(out.value.SignExponent());
+        Mix(out.truth);
+        Mix(out.faults);
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    void Mix(std::uint64_t word) {
+        for (int i = 0; i < 8; ++i, word >>= 8)
+            hash_ = (hash_ ^ (word & 0xff)) * 0x100000001b3;
+    }
+    std::uint64_t hash_ = 0xcbf29ce484222325;
+};
 
 } // namespace extended_operands

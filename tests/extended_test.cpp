@@ -4,6 +4,7 @@
 // conversions, and the exact writing at 18 digits against GNU MPFR's.
 
 #include "decimal_digits.h"
+#include "extended_operands.h"
 #include "number_traits.h"
 #include "soft_extended.h"
 
@@ -333,6 +334,17 @@ TEST(Extended, GivesTheX87sResults) {
         EXPECT_EQ(truth, c.truth) << c.what;
         EXPECT_EQ(calc::SoftFaults(), c.faults) << c.what;
     }
+}
+
+// The same operands in the same order on every processor; on x86 the x87 gives this hash too.
+TEST(Extended, GivesTheX87sHashOverSeededOperations) {
+    extended_operands::OutcomeHash hash;
+    extended_operands::ForEachSeededOperation(
+        extended_operands::kHashedSeed, extended_operands::kHashedOperations,
+        [&](extended_operands::Op op, Extended a, Extended b) {
+            hash.Add(extended_operands::InSoftware(op, a, b));
+        });
+    EXPECT_EQ(hash.Value(), extended_operands::kHashOfOutcomes);
 }
 
 TEST(Extended, ComparisonsDeriveFromTheOrder) {
