@@ -12,6 +12,8 @@ ManifestDPIAware true
 ManifestSupportedOS all
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+# The files carry no build time into the setup program, which then rebuilds byte for byte.
+SetDateSave off
 
 !ifndef ARCH | VERSION | EXE | OUTFILE
   !error "define ARCH, VERSION, EXE and OUTFILE"
