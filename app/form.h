@@ -50,6 +50,8 @@ inline constexpr int kMetalTextIndent = 2;
 
 inline constexpr std::string_view kSetOnTopHint = "Установить \"Всегда наверху\"";
 inline constexpr std::string_view kClearOnTopHint = "Снять \"Всегда наверху\"";
+// Where the platform offers no window that stays above the others (most web browsers).
+inline constexpr std::string_view kNoOnTopHint = "Этот браузер не может держать окно поверх других";
 
 // Read out instead of "question mark" and "vertical line".
 inline constexpr std::string_view kAboutAccessibleName = "Информация о расчете";
@@ -57,6 +59,7 @@ inline constexpr std::string_view kOnTopAccessibleName = "Всегда наве�
 
 inline constexpr std::string_view kErrorTitle = "Error";
 inline constexpr std::string_view kInformationTitle = "Information";
+inline constexpr std::string_view kOkText = "OK";
 inline constexpr std::string_view kUnexpectedError = "Unexpected error";
 
 namespace controls {

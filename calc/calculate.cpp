@@ -3,9 +3,9 @@
 
 #include "format_fixed.h"
 #include "fp_fault.h"
+#include "number_traits.h"
 #include "pipe_mass.h"
 #include "read_decimal.h"
-#include "x87_precision.h"
 
 #include <optional>
 
@@ -13,10 +13,9 @@ namespace calc {
 namespace {
 
 constexpr int kPrecision = 6;
-constexpr long double kMetresPerMm = 0.001L;
 
-int DecimalsForMassPerMetre(long double mass) {
-    if (mass < 0.1L)
+template <class T> int DecimalsForMassPerMetre(T mass) {
+    if (mass < NumberTraits<T>::kTenth)
         return 4;
     if (mass < 1)
         return 3;
@@ -25,8 +24,9 @@ int DecimalsForMassPerMetre(long double mass) {
     return 1;
 }
 
-std::optional<long double> ReadChecked(std::string_view text, const FpFaultWatch& watch) {
-    const auto value = ReadDecimal(text);
+template <class T, class Watch>
+std::optional<T> ReadChecked(std::string_view text, const Watch& watch) {
+    const auto value = ReadDecimalIn<T>(text);
     if (value)
         watch.Check(*value);
     return value;
@@ -35,43 +35,56 @@ std::optional<long double> ReadChecked(std::string_view text, const FpFaultWatch
 } // namespace
 
 Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol) {
-    return Calculate(inputs, decimalSymbol, &CalcMass);
+    return CalculateIn<Number>(inputs, decimalSymbol, &CalcMassIn<Number>);
 }
 
 Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol, MassFormula massFormula) {
-    const X87PrecisionGuard precision;
-    const FpFaultWatch watch;
+    return CalculateIn<Number>(inputs, decimalSymbol, massFormula);
+}
 
-    const auto diameter = ReadChecked(inputs.diameterMm, watch);
+template <class T>
+Outcome CalculateIn(const Inputs& inputs, std::string_view decimalSymbol,
+                    MassFormulaIn<T> massFormula) {
+    using Traits = NumberTraits<T>;
+    [[maybe_unused]] const typename Traits::Guard precision;
+    const typename Traits::Watch watch;
+
+    const auto diameter = ReadChecked<T>(inputs.diameterMm, watch);
     if (!diameter)
         return InputError{kDiameterSyntaxError, Field::Diameter, Field::Diameter};
-    const long double d = *diameter * kMetresPerMm;
+    const T d = *diameter * Traits::kMilli;
 
-    const auto wall = ReadChecked(inputs.wallMm, watch);
+    const auto wall = ReadChecked<T>(inputs.wallMm, watch);
     if (!wall)
         return InputError{kWallSyntaxError, Field::Wall, Field::None};
-    const long double s = *wall * kMetresPerMm;
-    if (s > d * 0.5L)
+    const T s = *wall * Traits::kMilli;
+    if (s > d * Traits::kHalf)
         return InputError{kWallTooThickError, Field::Wall, Field::Wall};
 
-    long double length = 0;
+    T length = 0;
     if (!inputs.lengthM.empty()) {
-        const auto typed = ReadChecked(inputs.lengthM, watch);
+        const auto typed = ReadChecked<T>(inputs.lengthM, watch);
         if (!typed)
             return InputError{kLengthSyntaxError, Field::Length, Field::Length};
         length = *typed;
     }
 
-    const long double massPerMetre = massFormula(inputs.metal, d, s, 1);
-    const long double total = massPerMetre * length;
+    const T massPerMetre = massFormula(inputs.metal, d, s, 1);
+    const T total = massPerMetre * length;
     watch.Check(d, s, massPerMetre, total);
 
     Results results;
-    results.massPerMetre =
-        FormatFixed(massPerMetre, kPrecision, DecimalsForMassPerMetre(massPerMetre), decimalSymbol);
+    results.massPerMetre = FormatFixedIn<T>(massPerMetre, kPrecision,
+                                            DecimalsForMassPerMetre(massPerMetre), decimalSymbol);
     if (length != 0)
-        results.totalMass = FormatFixed(total, kPrecision, 1, decimalSymbol);
+        results.totalMass = FormatFixedIn<T>(total, kPrecision, 1, decimalSymbol);
     return results;
 }
+
+template Outcome CalculateIn<Extended>(const Inputs&, std::string_view, MassFormulaIn<Extended>);
+#ifdef TUBOLIN_HAVE_X87
+template Outcome CalculateIn<long double>(const Inputs&, std::string_view,
+                                          MassFormulaIn<long double>);
+#endif
 
 } // namespace calc

@@ -41,8 +41,8 @@ struct Results {
 
 using Outcome = std::variant<InputError, Results>;
 
-using MassFormula = long double (*)(std::int32_t metal, long double d, long double s,
-                                    long double l);
+template <class T> using MassFormulaIn = T (*)(std::int32_t metal, T d, T s, T l);
+using MassFormula = MassFormulaIn<Number>;
 
 inline constexpr std::string_view kDiameterSyntaxError = "Синтаксическая ошибка ввода диаметра !";
 inline constexpr std::string_view kWallSyntaxError = "Синтаксическая ошибка ввода стенки !";
@@ -54,5 +54,10 @@ inline constexpr std::string_view kLengthSyntaxError = "Синтаксическ
 // changed then.
 Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol);
 Outcome Calculate(const Inputs& inputs, std::string_view decimalSymbol, MassFormula massFormula);
+
+// The command in one number type: calc::Extended, or long double where it is the x87 format.
+template <class T>
+Outcome CalculateIn(const Inputs& inputs, std::string_view decimalSymbol,
+                    MassFormulaIn<T> massFormula);
 
 } // namespace calc

@@ -16,7 +16,11 @@ struct DecimalDigits {
 };
 
 // The first rounding of FormatFixed: a positive, finite magnitude rounded to nearest at 18
-// significant digits, a tie to the even digit.
+// significant digits, a tie to the even digit, by exact integer arithmetic (faster than the C++
+// library's to_chars for the program's values, and the same on every processor).
+DecimalDigits RoundToSignificantDigits(Extended magnitude);
+#ifdef TUBOLIN_HAVE_X87
 DecimalDigits RoundToSignificantDigits(long double magnitude);
+#endif
 
 } // namespace calc

@@ -2,28 +2,12 @@
 #include "format_fixed.h"
 
 #include "decimal_digits.h"
+#include "number_traits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace calc {
-
-DecimalDigits RoundToSignificantDigits(long double magnitude) {
-    // libstdc++ rounds the exact binary value correctly to the requested digits.
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, magnitude,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view out(text, written.ptr - text); // d.ddddddddddddddddde+XX
-    DecimalDigits decimal;
-    decimal.digits.push_back(out[0]);
-    decimal.digits.append(out.substr(2, kSignificantDigits - 1));
-    const auto exponentText = out.substr(out.find('e') + 1);
-    const char* first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(first, exponentText.data() + exponentText.size(), decimal.exponent);
-    decimal.exponent += 1;
-    return decimal;
-}
 
 namespace {
 
@@ -83,24 +67,29 @@ std::string Zero(int digits, std::string_view decimalSymbol) {
 
 } // namespace
 
-std::string FormatFixed(long double value, int precision, int digits,
-                        std::string_view decimalSymbol) {
-    if (std::isnan(value))
+template <class T>
+std::string FormatFixedIn(T value, int precision, int digits, std::string_view decimalSymbol) {
+    if (IsNan(value))
         return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (IsInf(value))
+        return SignBit(value) ? "-INF" : "INF";
     precision = std::clamp(precision, 1, kSignificantDigits);
     digits = std::clamp(digits, 0, kSignificantDigits);
     if (value == 0)
         return Zero(digits, decimalSymbol);
 
-    DecimalDigits decimal = RoundToSignificantDigits(std::fabs(value));
+    DecimalDigits decimal = RoundToSignificantDigits(Abs(value));
     if (!RoundToKeptDigits(decimal, std::min(decimal.exponent + digits, precision)))
         return Zero(digits, decimalSymbol);
-    const std::string sign = value < 0 ? "-" : "";
+    const std::string sign = SignBit(value) ? "-" : "";
     if (decimal.exponent > precision)
         return sign + ExponentForm(decimal, decimalSymbol);
     return sign + FixedForm(decimal, digits, decimalSymbol);
 }
+
+template std::string FormatFixedIn<Extended>(Extended, int, int, std::string_view);
+#ifdef TUBOLIN_HAVE_X87
+template std::string FormatFixedIn<long double>(long double, int, int, std::string_view);
+#endif
 
 } // namespace calc

@@ -9,15 +9,19 @@ FpFaultWatch::FpFaultWatch() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+void ThrowIfFaulted(bool overflow, bool divByZero, bool invalid) {
+    if (overflow)
+        throw FloatFault(kOverflowText);
+    if (divByZero)
+        throw FloatFault(kDivByZeroText);
+    if (invalid)
+        throw FloatFault(kInvalidText);
+}
+
 void FpFaultWatch::ThrowIfRaised() {
     const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
-    // An infinity from an overflow is what turns later arithmetic invalid, so it is named first.
-    if (raised & FE_OVERFLOW)
-        throw FloatFault(kOverflowText);
-    if (raised & FE_DIVBYZERO)
-        throw FloatFault(kDivByZeroText);
-    if (raised & FE_INVALID)
-        throw FloatFault(kInvalidText);
+    ThrowIfFaulted((raised & FE_OVERFLOW) != 0, (raised & FE_DIVBYZERO) != 0,
+                   (raised & FE_INVALID) != 0);
 }
 
 } // namespace calc

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "pipe_mass.h"
 
+#include "number_traits.h"
+
 #include <stdexcept>
 
 namespace calc {
 namespace {
 
-constexpr long double kPi = 3.14159265358979323846264338327950288L;
-
-long double Density(std::int32_t metal) {
+template <class T> T Density(std::int32_t metal) {
     switch (metal) {
     case kCarbonSteel:
         return 7850;
@@ -20,14 +20,20 @@ long double Density(std::int32_t metal) {
 
 } // namespace
 
-long double CalcMass(std::int32_t metal, long double d, long double s, long double l) {
-    const long double density = Density(metal);
-    const long double outerRadiusSquared = (d * d) * 0.25L;
-    long double innerRadius = (d * 0.5L) - s;
+template <class T> T CalcMassIn(std::int32_t metal, T d, T s, T l) {
+    using Traits = NumberTraits<T>;
+    const T density = Density<T>(metal);
+    const T outerRadiusSquared = (d * d) * Traits::kQuarter;
+    T innerRadius = (d * Traits::kHalf) - s;
     innerRadius = innerRadius * innerRadius;
-    const long double ringAreaOverPi = outerRadiusSquared - innerRadius;
-    const long double massPerArea = (density * kPi) * l;
+    const T ringAreaOverPi = outerRadiusSquared - innerRadius;
+    const T massPerArea = (density * Traits::kPi) * l;
     return massPerArea * ringAreaOverPi;
 }
+
+template Extended CalcMassIn<Extended>(std::int32_t, Extended, Extended, Extended);
+#ifdef TUBOLIN_HAVE_X87
+template long double CalcMassIn<long double>(std::int32_t, long double, long double, long double);
+#endif
 
 } // namespace calc

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "x87_precision.h"
 
-#if !defined(__i386__) && !defined(__x86_64__)
-#error "the calculation is defined by the x87 extended format"
-#endif
+#include "extended.h"
+
+// Elsewhere calc::Extended computes without a unit to set up.
+#ifdef TUBOLIN_HAVE_X87
 
 namespace calc {
 
@@ -28,3 +29,5 @@ X87PrecisionGuard::~X87PrecisionGuard() {
 }
 
 } // namespace calc
+
+#endif

@@ -183,7 +183,7 @@ void TfmMain::ReadDecimalSymbol() {
     decimalSymbol_ = app::DecimalSymbolFrom(QLocale::system().decimalPoint().toStdString());
 }
 
-long double TfmMain::CalcMass(std::int32_t metal, long double d, long double s, long double l) {
+calc::Number TfmMain::CalcMass(std::int32_t metal, calc::Number d, calc::Number s, calc::Number l) {
     return calc::CalcMass(metal, d, s, l);
 }
 

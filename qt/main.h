@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "extended.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -52,7 +54,8 @@ private:
     void btAboutClick();
     void btAlwaysOnTopClick();
 
-    static long double CalcMass(std::int32_t metal, long double d, long double s, long double l);
+    static calc::Number CalcMass(std::int32_t metal, calc::Number d, calc::Number s,
+                                 calc::Number l);
 
     void SetupAccessibility();
     void SetupShortcuts();

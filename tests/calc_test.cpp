@@ -2,6 +2,8 @@
 #include "calculate.h"
 #include "format_fixed.h"
 #include "fp_fault.h"
+#include "number_testing.h"
+#include "number_traits.h"
 #include "pipe_mass.h"
 #include "read_decimal.h"
 #include "x87_precision.h"
@@ -15,6 +17,8 @@
 namespace {
 
 using calc::Field;
+using calc::Number;
+using number_testing::ToNumber;
 
 // --- The command ----------------------------------------------------------------------------
 
@@ -125,22 +129,24 @@ TEST(Calculate, WritesTheGivenDecimalSymbol) {
 // --- The formula ----------------------------------------------------------------------------
 
 TEST(CalcMass, FollowsTheFixedOrderOfOperations) {
-    constexpr long double kMilli = 0.001L;
+    const Number kMilli = ToNumber(0.001L);
+    const Number kWall = ToNumber(3.5L) * kMilli;
     struct {
         int metal;
-        long double d, s;
+        Number d, s;
         const char* expected; // exact rational arithmetic, rounded to 64 bits after each step
-    } cases[] = {{0, 57 * kMilli, 3.5L * kMilli, "4.6178663114198069536"},
-                 {1, 57 * kMilli, 3.5L * kMilli, "4.5590399889813380753"},
+    } cases[] = {{0, 57 * kMilli, kWall, "4.6178663114198069536"},
+                 {1, 57 * kMilli, kWall, "4.5590399889813380753"},
                  {0, 20 * kMilli, 10 * kMilli, "2.4661502330679876921"}, // a solid bar
                  {0, 10 * kMilli, -1 * kMilli, "-0.2712765256374786461"},
                  {0, 0, 0, "0.0000000000000000000"}};
     for (const auto& c : cases) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.19Lf", calc::CalcMass(c.metal, c.d, c.s, 1));
-        EXPECT_STREQ(text, c.expected) << c.metal << ' ' << static_cast<double>(c.d);
+        std::snprintf(text, sizeof text, "%.19Lf",
+                      number_testing::ToHost(calc::CalcMass(c.metal, c.d, c.s, 1)));
+        EXPECT_STREQ(text, c.expected) << c.metal << ' ' << c.expected;
     }
-    EXPECT_THROW(calc::CalcMass(2, 0.057L, 0.0035L, 1), std::out_of_range);
+    EXPECT_THROW(calc::CalcMass(2, kWall, kWall, 1), std::out_of_range);
 }
 
 // --- Reading --------------------------------------------------------------------------------
@@ -158,9 +164,9 @@ TEST(ReadDecimal, AcceptsExactlyTheGrammar) {
     for (const auto& c : accepted) {
         const auto value = calc::ReadDecimal(c.text);
         ASSERT_TRUE(value) << c.text;
-        EXPECT_EQ(*value, c.value) << c.text;
+        EXPECT_TRUE(*value == ToNumber(c.value)) << c.text;
     }
-    EXPECT_TRUE(std::signbit(*calc::ReadDecimal("-0")));
+    EXPECT_TRUE(calc::SignBit(*calc::ReadDecimal("-0")));
 
     const char* rejected[] = {"",    "   ", "+",     "-",   "57 ", "57,0",  "\t57", "1e",
                               "1e+", "e",   "1.2.3", "--1", "+-1", "1e3.5", "0x10", "1 000"};
@@ -185,7 +191,7 @@ class FormatFixedCases : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatFixedCases, Writes) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(calc::FormatFixed(c.value, 6, c.digits, "."), c.expected);
+    EXPECT_EQ(calc::FormatFixed(ToNumber(c.value), 6, c.digits, "."), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,19 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{0.07004999999999999L, 4, "0.0700"}));
 
 TEST(FormatFixed, UsesTheDecimalSymbol) {
-    EXPECT_EQ(calc::FormatFixed(4.6178663L, 6, 2, ","), "4,62");
-    EXPECT_EQ(calc::FormatFixed(1997581.68L, 6, 1, ","), "1,99758E6");
+    EXPECT_EQ(calc::FormatFixed(ToNumber(4.6178663L), 6, 2, ","), "4,62");
+    EXPECT_EQ(calc::FormatFixed(ToNumber(1997581.68L), 6, 1, ","), "1,99758E6");
     EXPECT_EQ(calc::FormatFixed(0, 6, 1, ","), "0,0");
 }
 
 // --- Faults ---------------------------------------------------------------------------------
 
-TEST(FpFaultWatch, NamesEachFault) {
-    volatile long double zero = 0;
-    volatile long double huge = std::numeric_limits<long double>::max();
+TEST(FaultWatch, NamesEachFault) {
+    using number_testing::Opaque;
+    const Number zero = 0;
+    const Number huge = number_testing::FromBits(0x7ffe, ~std::uint64_t{0}); // the largest
     const auto faultText = [](auto compute) -> std::string {
-        const calc::FpFaultWatch watch;
-        const long double value = compute();
+        const calc::NumberTraits<Number>::Watch watch;
+        const Number value = compute();
         try {
             watch.Check(value);
         } catch (const calc::FloatFault& fault) {
@@ -232,13 +239,15 @@ TEST(FpFaultWatch, NamesEachFault) {
         }
         return "none";
     };
-    EXPECT_EQ(faultText([&] { return huge * 2; }), "Floating point overflow");
-    EXPECT_EQ(faultText([&] { return 1 / zero; }), "Floating point division by zero");
-    EXPECT_EQ(faultText([&] { return zero / zero; }), "Invalid floating point operation");
-    EXPECT_EQ(faultText([&] { return 1e-4940L / (huge + 0); }), "none"); // underflow passes
+    EXPECT_EQ(faultText([&] { return Opaque(huge) * 2; }), "Floating point overflow");
+    EXPECT_EQ(faultText([&] { return 1 / Opaque(zero); }), "Floating point division by zero");
+    EXPECT_EQ(faultText([&] { return Opaque(zero) / zero; }), "Invalid floating point operation");
+    const Number tiny = number_testing::FromBits(0, 1);                // the smallest denormal
+    EXPECT_EQ(faultText([&] { return Opaque(tiny) / huge; }), "none"); // underflow passes
 }
 
 // --- The x87 control word -------------------------------------------------------------------
+#ifdef TUBOLIN_HAVE_X87
 
 // A caller that left 53-bit precision and rounding toward zero behind, as Windows threads start
 // and as loaded libraries may leave it; each case reads or rounds differently under that word.
@@ -250,6 +259,7 @@ protected:
     void TearDown() override { calc::WriteX87ControlWord(calc::kExtendedNearestMasked); }
 };
 
+#ifndef TUBOLIN_SOFT_EXTENDED
 TEST_F(ForeignControlWord, CasesDependOnIt) {
     // Shows that the cases below would come out otherwise without the guard.
     const auto diameter = calc::ReadDecimal("20.00000000000000001");
@@ -260,6 +270,7 @@ TEST_F(ForeignControlWord, CasesDependOnIt) {
         calc::CalcMass(0, d, s, 1) * *calc::ReadDecimal("2.1763297857165622071");
     EXPECT_EQ(calc::FormatFixed(total, 6, 1, "."), "10.0");
 }
+#endif
 
 TEST_F(ForeignControlWord, CalculateComputesAsUnderTheExtendedWord) {
     // 20 mm and a hair, and half of that plus twice the hair: too thick only in 64 bits.
@@ -276,5 +287,6 @@ TEST_F(ForeignControlWord, ComesBackAfterAFault) {
     EXPECT_THROW(calc::Calculate({"57", "3.5", "1e4932", 0}, "."), calc::FloatFault);
     EXPECT_EQ(calc::ReadX87ControlWord(), kDoubleTowardZero);
 }
+#endif
 
 } // namespace

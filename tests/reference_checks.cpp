@@ -3,6 +3,8 @@
 
 #include "format_fixed.h"
 #include "fp_fault.h"
+#include "number_testing.h"
+#include "number_traits.h"
 #include "read_decimal.h"
 
 #include <gmp.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace reference {
 namespace {
@@ -321,36 +324,90 @@ std::string Failure(long double value, int precision, int digits, std::string_vi
            std::to_string(digits) + ") = " + Quoted(text) + ": " + fault;
 }
 
-std::string ReadFault(std::string_view text) {
-    const TextShape shape = ShapeOf(text);
-    const auto expected = StrtoldValue(shape);
+// What ReadDecimal did in one number type, its value as the host's long double.
+struct Reading {
+    std::optional<long double> value;
+    bool rangeFault = false;
+    std::string otherFault;
+    bool overflow = false;
+    bool invalidOrDivByZero = false;
+};
 
-    std::optional<long double> read;
-    bool fault = false;
+template <class T> Reading ReadIn(std::string_view text) {
+    Reading reading;
     std::feclearexcept(FE_ALL_EXCEPT);
+    calc::ClearSoftFaults();
     try {
-        read = calc::ReadDecimal(text);
+        if (const auto value = calc::ReadDecimalIn<T>(text))
+            reading.value = number_testing::ToHost(*value);
     } catch (const calc::FloatFault& error) {
-        if (std::strcmp(error.what(), calc::kOverflowText) != 0)
-            return std::string("fault ") + error.what();
-        fault = true;
+        if (std::strcmp(error.what(), calc::kOverflowText) == 0)
+            reading.rangeFault = true;
+        else
+            reading.otherFault = error.what();
     }
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    if constexpr (std::is_same_v<T, calc::Extended>) {
+        const unsigned raised = calc::SoftFaults();
+        reading.overflow = (raised & calc::kOverflowFault) != 0;
+        reading.invalidOrDivByZero = (raised & (calc::kInvalidFault | calc::kDivByZeroFault)) != 0;
+    } else {
+        const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+        reading.overflow = (raised & FE_OVERFLOW) != 0;
+        reading.invalidOrDivByZero = (raised & (FE_INVALID | FE_DIVBYZERO)) != 0;
+    }
+    return reading;
+}
 
+std::string ReadFault(const Reading& reading, const TextShape& shape,
+                      const std::optional<long double>& expected) {
+    if (!reading.otherFault.empty())
+        return "fault " + reading.otherFault;
+    const auto& read = reading.value;
     if (!expected)
-        return read || fault ? "accepted, strtold rejects it" : "";
+        return read || reading.rangeFault ? "accepted, strtold rejects it" : "";
     if (std::llabs(shape.power) > kLargestPowerOfTen)
-        return fault ? "" : "no fault for a power of ten beyond the range";
-    if (fault)
+        return reading.rangeFault ? "" : "no fault for a power of ten beyond the range";
+    if (reading.rangeFault)
         return "fault within the range";
     if (!read)
         return "rejected, strtold accepts it";
-    if (raised & (FE_INVALID | FE_DIVBYZERO))
+    if (reading.invalidOrDivByZero)
         return "raised invalid or division by zero";
-    if (((raised & FE_OVERFLOW) != 0) != std::isinf(*read))
+    if (reading.overflow != std::isinf(*read))
         return Describe(*read) + " and the overflow flag disagree";
     const std::string difference = CompareValues(shape, *read, *expected);
     return difference.empty() ? "" : Describe(*read) + " " + difference;
+}
+
+// Both number types where the x87 exists, calc::Extended alone elsewhere.
+std::string ReadFault(std::string_view text) {
+    const TextShape shape = ShapeOf(text);
+    const auto expected = StrtoldValue(shape);
+    const std::string soft = ReadFault(ReadIn<calc::Extended>(text), shape, expected);
+    if (!soft.empty())
+        return "in software: " + soft;
+#ifdef TUBOLIN_HAVE_X87
+    const std::string x87 = ReadFault(ReadIn<long double>(text), shape, expected);
+    if (!x87.empty())
+        return "on the x87: " + x87;
+#endif
+    return "";
+}
+
+template <class T>
+std::string CheckFormatFixedIn(long double value, int precision, int digits,
+                               std::string_view decimalSymbol, const calc::DecimalDigits& exact) {
+    const T number = number_testing::ToNumber<T>(value);
+    if (std::isfinite(value) && value != 0) {
+        const auto ours = calc::RoundToSignificantDigits(calc::Abs(number));
+        if (ours.digits != exact.digits || ours.exponent != exact.exponent)
+            return "18 digits of " + Describe(value) + ": 0." + ours.digits + "e" +
+                   std::to_string(ours.exponent) + ", MPFR 0." + exact.digits + "e" +
+                   std::to_string(exact.exponent);
+    }
+    const std::string text = calc::FormatFixedIn<T>(number, precision, digits, decimalSymbol);
+    return Failure(value, precision, digits, text,
+                   WrittenFault(value, precision, digits, decimalSymbol, text, exact));
 }
 
 } // namespace
@@ -376,16 +433,17 @@ std::string CheckWritten(long double value, int precision, int digits,
 std::string CheckFormatFixed(long double value, int precision, int digits,
                              std::string_view decimalSymbol) {
     const calc::DecimalDigits exact = ExactDigits(value);
-    if (std::isfinite(value) && value != 0) {
-        const auto ours = calc::RoundToSignificantDigits(std::fabs(value));
-        if (ours.digits != exact.digits || ours.exponent != exact.exponent)
-            return "18 digits of " + Describe(value) + ": 0." + ours.digits + "e" +
-                   std::to_string(ours.exponent) + ", MPFR 0." + exact.digits + "e" +
-                   std::to_string(exact.exponent);
-    }
-    const std::string text = calc::FormatFixed(value, precision, digits, decimalSymbol);
-    return Failure(value, precision, digits, text,
-                   WrittenFault(value, precision, digits, decimalSymbol, text, exact));
+    const std::string soft =
+        CheckFormatFixedIn<calc::Extended>(value, precision, digits, decimalSymbol, exact);
+    if (!soft.empty())
+        return "in software: " + soft;
+#ifdef TUBOLIN_HAVE_X87
+    const std::string x87 =
+        CheckFormatFixedIn<long double>(value, precision, digits, decimalSymbol, exact);
+    if (!x87.empty())
+        return "on the x87: " + x87;
+#endif
+    return "";
 }
 
 std::string CheckReadDecimal(std::string_view text) {

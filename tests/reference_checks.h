@@ -23,14 +23,16 @@ calc::DecimalDigits MpfrSignificantDigits(long double magnitude);
 std::string CheckWritten(long double value, int precision, int digits,
                          std::string_view decimalSymbol, std::string_view text);
 
-// Runs FormatFixed and checks its 18-digit step against MPFR and its text with CheckWritten.
+// Runs FormatFixed, in calc::Extended and where it exists on the x87, and checks its 18-digit step
+// against MPFR and its text with CheckWritten.
 std::string CheckFormatFixed(long double value, int precision, int digits,
                              std::string_view decimalSymbol);
 
-// Reads `text` with ReadDecimal and checks it against strtold: the same texts are accepted; a
-// power of ten beyond the range is a fault; with at most 19 significant digits and a power within
-// +-27 the value is the same to the bit, otherwise within a few units in the last place; an
-// overflow flag goes with an infinite value and with nothing else.
+// Reads `text` with ReadDecimal, in calc::Extended and where it exists on the x87, and checks it
+// against strtold: the same texts are accepted; a power of ten beyond the range is a fault; with
+// at most 19 significant digits and a power within +-27 the value is the same to the bit,
+// otherwise within a few units in the last place; an overflow flag goes with an infinite value
+// and with nothing else.
 std::string CheckReadDecimal(std::string_view text);
 
 } // namespace reference

@@ -456,7 +456,7 @@ void TfmMain::ReadDecimalSymbol() {
     decimalSymbol_ = app::DecimalSymbolFrom(length > 0 ? Narrow(symbol) : std::string());
 }
 
-long double TfmMain::CalcMass(std::int32_t metal, long double d, long double s, long double l) {
+calc::Number TfmMain::CalcMass(std::int32_t metal, calc::Number d, calc::Number s, calc::Number l) {
     return calc::CalcMass(metal, d, s, l);
 }
 

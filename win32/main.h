@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accessibility.h"
+#include "extended.h"
 
 #include <windows.h>
 
@@ -66,7 +67,8 @@ private:
     void btAboutClick();
     void btAlwaysOnTopClick();
 
-    static long double CalcMass(std::int32_t metal, long double d, long double s, long double l);
+    static calc::Number CalcMass(std::int32_t metal, calc::Number d, calc::Number s,
+                                 calc::Number l);
 
     bool IsAlwaysOnTop() const;
     void SetAlwaysOnTop(bool onTop);

@@ -1,0 +1,636 @@
+# SPDX-License-Identifier: MIT
+"""The web edition in headless Chromium, through its real controls: keys typed and clicks made by
+chromedriver, message boxes closed with Enter or Esc, fields and focus read back from the page.
+
+Environment: TUBOLIN_WEB_PAGE (tubolin.html), TUBOLIN_WEB_SITE (the installable site folder),
+TUBOLIN_AXE (axe.min.js), TUBOLIN_SCREENSHOTS (a folder for the screenshots).
+"""
+
+import base64
+import contextlib
+import os
+import pathlib
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+import browser
+
+PAGE = pathlib.Path(os.environ['TUBOLIN_WEB_PAGE']).resolve()
+SITE = pathlib.Path(os.environ.get('TUBOLIN_WEB_SITE', PAGE.parent / 'site')).resolve()
+AXE = os.environ['TUBOLIN_AXE']
+SCREENSHOTS = pathlib.Path(os.environ.get('TUBOLIN_SCREENSHOTS', PAGE.parent / 'screenshots'))
+
+CARBON, STAINLESS = 0, 1
+SET_ON_TOP = 'Установить "Всегда наверху"'
+CLEAR_ON_TOP = 'Снять "Всегда наверху"'
+NO_ON_TOP = 'Этот браузер не может держать окно поверх других'
+DIAMETER_ERROR = 'Синтаксическая ошибка ввода диаметра !'
+WALL_ERROR = 'Синтаксическая ошибка ввода стенки !'
+WALL_TOO_THICK = 'Стенка не может быть больше половины диаметра !'
+LENGTH_ERROR = 'Синтаксическая ошибка ввода длины !'
+DASHES = '-' * 130
+INFORMATION = '\r\n\r\n'.join([
+    'tubolin. Версия 1.0.0.0', 'Калькулятор для расчета массы погонного метра стальных труб', DASHES,
+    'Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.', DASHES,
+    'Масса расчитывается по формуле:',
+    'масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4',
+    'где: ^2 - квадрат; Pi - 3.14; плотность зависит от типа металла.'])
+TAB_ORDER = ['edDiam', 'edSt', 'edL', 'cbMetall', 'btCalc', 'edMass', 'edPogMass', 'btAbout',
+             'btAlwaysOnTop']
+
+
+class PageTest(unittest.TestCase):
+    """One browser for the class; every test opens the page afresh."""
+
+    language = 'en-US'
+    width, height = 1024, 768
+    url = PAGE.as_uri()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = browser.Browser(cls.language, cls.width, cls.height)
+        cls.driver = cls.browser.driver
+        cls.main_window = cls.driver.current_window_handle
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def setUp(self):
+        # A test that failed may have left an always-on-top window open.
+        for handle in self.driver.window_handles:
+            if handle != self.main_window:
+                self.driver.switch_to.window(handle)
+                self.driver.close()
+        self.driver.switch_to.window(self.main_window)
+        self.browser.open(self.url)
+
+    def keys(self, *keys):
+        """Real key presses into whatever has the focus."""
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def focus(self, element_id):
+        self.driver.execute_script(f"document.getElementById('{element_id}').focus()")
+
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def type_inputs(self, diameter, wall, length, metal=CARBON):
+        b = self.browser
+        if metal != CARBON:
+            Select(b.element('cbMetall')).select_by_index(metal)
+        b.element('edDiam').click()
+        self.keys(diameter, Keys.TAB, wall, Keys.TAB, length)
+
+    def results(self):
+        return self.browser.value('edPogMass'), self.browser.value('edMass')
+
+    def close_dialog(self, key=None, tap=None):
+        """Closes the box with a key or a tap; returns once the handler that showed it is done."""
+        self.driver.execute_script("""
+            window.dialogClosed = false;
+            // Runs after the box's own listener, and so after the handler's steps that follow it.
+            document.getElementById('dlgMessage').addEventListener(
+                'close', () => setTimeout(() => { window.dialogClosed = true; }), {once: true});""")
+        if tap:
+            tap()
+        else:
+            self.keys(key)
+        self.browser.wait(lambda d: d.execute_script('return window.dialogClosed'))
+        self.assertIsNone(self.browser.dialog())
+
+    def click(self, element_id):
+        self.browser.element(element_id).click()
+
+
+class WindowTest(PageTest):
+    """The window from file://, the self-contained page."""
+
+    def test_start(self):
+        b = self.browser
+        self.assertEqual(self.driver.title, 'метры -> кг')
+        self.assertEqual(b.element('caption').text, 'метры -> кг')
+        self.assertEqual(b.focused(), 'edDiam')
+        self.assertEqual(Select(b.element('cbMetall')).first_selected_option.text,
+                         'углеродистая сталь')
+        self.assertEqual(self.results(), ('', ''))
+        client = self.driver.execute_script(
+            "const r = document.querySelector('.client').getBoundingClientRect();"
+            "return [r.width, r.height];")
+        self.assertEqual(client, [223, 206])
+
+    def test_texts_fit_and_nothing_overlaps(self):
+        # The extent of each label's text and of each other control, in page pixels.
+        boxes, client = self.driver.execute_script("""
+            const boxes = {};
+            for (const control of document.querySelectorAll('.client > [id]')) {
+              let box = control.getBoundingClientRect();
+              if (!/^(INPUT|SELECT|BUTTON)$/.test(control.tagName)) {
+                const range = document.createRange();
+                range.selectNodeContents(control);
+                box = range.getBoundingClientRect();
+              }
+              boxes[control.id] = [box.left, box.top, box.right, box.bottom];
+            }
+            const client = document.querySelector('.client').getBoundingClientRect();
+            return [boxes, [client.left, client.top, client.right, client.bottom]];""")
+        names = sorted(boxes)
+        for i, first in enumerate(names):
+            for second in names[i + 1:]:
+                a, b = boxes[first], boxes[second]
+                overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+                self.assertFalse(overlap, f'{first} {a} overlaps {second} {b}')
+        for name, box in boxes.items():
+            self.assertTrue(client[0] <= box[0] and client[1] <= box[1] and box[2] <= client[2]
+                            and box[3] <= client[3], f'{name} {box} leaves the window {client}')
+
+    def test_calculations(self):
+        cases = [  # diameter, wall, length, metal, per metre, total
+            ('57', '3.5', '12', CARBON, '4.62', '55.4'),
+            ('57', '3.5', '12', STAINLESS, '4.56', '54.7'),
+            ('20', '10', '', CARBON, '2.47', ''),
+            ('10', '1', '2.5', CARBON, '0.222', '0.6'),
+            ('3', '0.5', '1', CARBON, '0.0308', '0.0'),
+            ('0', '0', '5', CARBON, '0.0000', '0.0'),
+            ('530', '8', '', CARBON, '103.0', ''),
+            ('159', '4.5', '0', CARBON, '17.15', ''),
+            ('820', '10', '5e3', CARBON, '199.8', '998791.0'),
+            ('820', '10', '1e4', CARBON, '199.8', '1.99758E6'),
+            ('10', '-1', '', CARBON, '-0.2713', ''),
+            ('   57', '3.5', '', CARBON, '4.62', ''),
+            ('+57', '3.5', '', CARBON, '4.62', ''),
+            ('57.', '3.5', '', CARBON, '4.62', ''),
+            ('5.7e1', '3.5', '', CARBON, '4.62', ''),
+        ]
+        for diameter, wall, length, metal, per_metre, total in cases:
+            with self.subTest(diameter=diameter, wall=wall, length=length, metal=metal):
+                self.browser.open(self.url)
+                self.type_inputs(diameter, wall, length, metal)
+                self.keys(Keys.ENTER)
+                self.assertEqual(self.results(), (per_metre, total))
+                self.assertIsNone(self.browser.dialog())
+
+    def test_input_errors(self):
+        cases = [  # diameter, wall, length, message, emptied, focus afterwards, closing key
+            ('57 ', '3.5', '', DIAMETER_ERROR, 'edDiam', 'edDiam', Keys.ENTER),
+            ('57,0', '3.5', '', DIAMETER_ERROR, 'edDiam', 'edDiam', Keys.ESCAPE),
+            ('', 'x', 'y', DIAMETER_ERROR, 'edDiam', 'edDiam', Keys.ENTER),
+            ('57', '3,5', '12', WALL_ERROR, 'edSt', 'edL', Keys.ESCAPE),
+            ('20', '10.0001', '', WALL_TOO_THICK, 'edSt', 'edSt', Keys.ENTER),
+            ('57', '3.5', '   ', LENGTH_ERROR, 'edL', 'edL', Keys.ESCAPE),
+            ('57', '3.5', '12 ', LENGTH_ERROR, 'edL', 'edL', Keys.ENTER),
+        ]
+        b = self.browser
+        for diameter, wall, length, message, emptied, focus, key in cases:
+            with self.subTest(diameter=diameter, wall=wall, length=length):
+                b.open(self.url)
+                self.type_inputs(diameter, wall, length)
+                self.keys(Keys.ENTER)
+                self.assertEqual(b.wait_for_dialog(),
+                                 ['Error', message, 'alertdialog', 'error', True])
+                # The box holds the focus on its one button until it is closed.
+                self.assertEqual(b.focused(), 'dlgOk')
+                self.close_dialog(key)
+                self.assertEqual(b.value(emptied), '')
+                self.assertEqual(b.focused(), focus)
+                inputs = {'edDiam': diameter, 'edSt': wall, 'edL': length}
+                for name, typed in inputs.items():
+                    if name != emptied:
+                        self.assertEqual(b.value(name), typed)
+
+    def test_wall_error_leaves_the_focus_on_the_button(self):
+        self.type_inputs('57', 'x', '')
+        self.click('btCalc')
+        self.browser.wait_for_dialog()
+        self.close_dialog(Keys.ENTER)
+        self.assertEqual(self.browser.value('edSt'), '')
+        self.assertEqual(self.browser.focused(), 'btCalc')
+
+    def test_overflow_is_reported_by_the_error_report(self):
+        b = self.browser
+        for diameter, wall, length in [('1e4000', '1', ''), ('57', '3.5', '1e4932')]:
+            with self.subTest(diameter=diameter, length=length):
+                b.open(self.url)
+                self.type_inputs(diameter, wall, length)
+                self.keys(Keys.ENTER)
+                self.assertEqual(b.wait_for_dialog(),
+                                 ['tubolin', 'Floating point overflow.', 'alertdialog', 'error',
+                                  True])
+                self.close_dialog(Keys.ESCAPE)
+                # Nothing was changed by the stop, and the page goes on working.
+                self.assertEqual([b.value('edDiam'), b.value('edSt'), b.value('edL')],
+                                 [diameter, wall, length])
+                self.assertEqual(b.focused(), 'edL')
+        self.chord(Keys.CONTROL, 'a')
+        self.keys('12', Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+    def test_tab_order(self):
+        seen = [self.browser.focused()]
+        for _ in TAB_ORDER[1:]:
+            self.keys(Keys.TAB)
+            seen.append(self.browser.focused())
+        self.assertEqual(seen, TAB_ORDER)
+        back = []
+        for _ in TAB_ORDER[1:]:
+            self.chord(Keys.SHIFT, Keys.TAB)
+            back.append(self.browser.focused())
+        self.assertEqual(back, list(reversed(TAB_ORDER[:-1])))
+
+    def test_change_handlers_empty_stale_results(self):
+        b = self.browser
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        self.keys('0')  # the length only: the mass per metre stays
+        self.assertEqual(self.results(), ('4.62', ''))
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '554.1'))
+        Select(b.element('cbMetall')).select_by_index(STAINLESS)
+        self.assertEqual(self.results(), ('', ''))
+        for field in ['edDiam', 'edSt']:
+            self.keys(Keys.ENTER)
+            self.assertEqual(self.results(), ('4.56', '547.1'))
+            b.element(field).click()
+            self.keys(Keys.BACKSPACE)
+            self.assertEqual(self.results(), ('', ''), field)
+            self.keys('5' if field == 'edSt' else '7')
+
+    def test_emptying_by_code_runs_the_change_handler(self):
+        calls = """
+            window.calls = [];
+            for (const name of ['edDiamChange', 'edStChange', 'edLChange', 'cbMetallChange']) {
+              const handler = fmMain[name].bind(fmMain);
+              fmMain[name] = () => { calls.push(name); handler(); };
+            }"""
+        b = self.browser
+        for diameter, wall, length, handler in [('x', '1', '', 'edDiamChange'),
+                                                ('20', '11', '', 'edStChange'),
+                                                ('20', '1', 'x', 'edLChange')]:
+            with self.subTest(handler=handler):
+                b.open(self.url)
+                self.type_inputs(diameter, wall, length)
+                self.driver.execute_script(calls)
+                self.keys(Keys.ENTER)
+                b.wait_for_dialog()
+                self.close_dialog(Keys.ENTER)
+                self.assertEqual(self.driver.execute_script('return calls'), [handler])
+        # The metal list's handler runs on the user's pick.
+        self.driver.execute_script('calls.length = 0')
+        Select(b.element('cbMetall')).select_by_index(STAINLESS)
+        self.assertEqual(self.driver.execute_script('return calls'), ['cbMetallChange'])
+
+    def test_default_button(self):
+        b = self.browser
+        for focus in ['edDiam', 'edSt', 'edL', 'cbMetall', 'edMass', 'edPogMass']:
+            with self.subTest(focus=focus):
+                b.open(self.url)
+                self.type_inputs('57', '3.5', '12')
+                self.focus(focus)
+                self.keys(Keys.ENTER)
+                self.assertEqual(self.results(), ('4.62', '55.4'))
+        # Enter and Space on "?" press that button, not the default one.
+        for key in [Keys.ENTER, Keys.SPACE]:
+            b.open(self.url)
+            self.type_inputs('57', '3.5', '12')
+            self.focus('btAbout')
+            self.keys(key)
+            self.assertEqual(b.wait_for_dialog()[0], 'Information')
+            self.close_dialog(Keys.ESCAPE)
+            self.assertEqual(self.results(), ('', ''))
+            self.assertEqual(b.focused(), 'btAbout')
+
+    def test_information(self):
+        b = self.browser
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        Select(b.element('cbMetall')).select_by_index(STAINLESS)
+        self.keys(Keys.ENTER)
+        before = [b.value(name) for name in ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']]
+        for key in [Keys.ENTER, Keys.ESCAPE]:
+            self.click('btAbout')
+            self.assertEqual(b.wait_for_dialog(),
+                             ['Information', INFORMATION, 'dialog', 'information', True])
+            self.assertEqual(b.focused(), 'dlgOk')
+            self.assertDashLinesWhole()
+            self.close_dialog(key)
+            self.assertEqual([b.value(name) for name in
+                              ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']], before)
+            self.assertEqual(Select(b.element('cbMetall')).first_selected_option.text,
+                             'нержавеющая сталь')
+            self.assertEqual(b.focused(), 'btAbout')
+
+    def assertDashLinesWhole(self):
+        """Each line of hyphens is one line on screen, and the box shows it whole."""
+        lines = self.driver.execute_script("""
+            const text = document.getElementById('dlgText');
+            const scroller = document.querySelector('#dlgMessage .message');
+            return [...text.querySelectorAll('.word')]
+                .filter((word) => /^-{2,}$/.test(word.textContent))
+                .map((word) => [word.textContent.length, word.getClientRects().length,
+                                word.getBoundingClientRect().width, text.clientWidth,
+                                scroller.scrollWidth]);""")
+        self.assertEqual([line[:2] for line in lines], [[130, 1], [130, 1]])
+        for _, _, width, box, _ in lines:
+            self.assertLessEqual(width, box)
+
+    def test_hints(self):
+        hints = self.driver.execute_script(
+            "return [...document.querySelectorAll('[title]')].map((e) => [e.id, e.title]);")
+        on_top_hint = SET_ON_TOP if browser_offers_on_top(self.driver) else NO_ON_TOP
+        self.assertEqual(hints, [['edL', 'Необязательный параметр'],
+                                 ['btAbout', 'Информация о расчете'],
+                                 ['btAlwaysOnTop', on_top_hint]])
+
+    def test_labels_name_their_fields(self):
+        names = self.driver.execute_script("""
+            return [...document.querySelectorAll('input, select')]
+                .map((field) => [field.id, [...field.labels].map((label) => label.id)]);""")
+        self.assertEqual(names, [['edDiam', ['lbDiam']], ['edSt', ['lbSt']], ['edL', ['lbL']],
+                                 ['cbMetall', ['lbMetall']], ['edMass', ['lbMass']],
+                                 ['edPogMass', ['lbPogMass']]])
+
+    def test_axe_finds_no_violations(self):
+        self.assertAccessible()
+        self.click('btAbout')
+        self.browser.wait_for_dialog()
+        self.assertAccessible()
+        self.close_dialog(Keys.ENTER)
+        self.type_inputs('x', '', '')
+        self.keys(Keys.ENTER)
+        self.browser.wait_for_dialog()
+        self.assertAccessible()
+
+    def test_boxes_are_announced(self):
+        """What a screen reader is told of an open box: its role, name, text and modality."""
+        self.type_inputs('x', '', '')
+        self.keys(Keys.ENTER)
+        self.browser.wait_for_dialog()
+        self.assertEqual(self.accessibility_of('dlgMessage'),
+                         ('alertdialog', 'Error', DIAMETER_ERROR, True))
+        self.close_dialog(Keys.ENTER)
+        self.click('btAbout')
+        self.browser.wait_for_dialog()
+        role, name, description, modal = self.accessibility_of('dlgMessage')
+        self.assertEqual((role, name, modal), ('dialog', 'Information', True))
+        # Chromium cuts long descriptions short; the box's text itself is read in full.
+        self.assertTrue(INFORMATION.replace('\r\n\r\n', ' ').startswith(description))
+        self.assertIn(DASHES, description)
+        self.close_dialog(Keys.ENTER)
+        # The two small buttons are read by their purpose, with their hints as descriptions.
+        self.assertEqual(self.accessibility_of('btAbout')[:3],
+                         ('button', 'Информация о расчете', 'Информация о расчете'))
+        self.assertEqual(self.accessibility_of('btAlwaysOnTop')[:3],
+                         ('button', 'Всегда наверху', SET_ON_TOP))
+
+    def accessibility_of(self, element_id):
+        """(role, name, description, modal) from Chromium's accessibility tree."""
+        b = self.browser
+        document = b.cdp('DOM.getDocument', depth=0)
+        node = b.cdp('DOM.querySelector', nodeId=document['root']['nodeId'],
+                     selector=f'#{element_id}')
+        ax = b.cdp('Accessibility.getPartialAXTree', nodeId=node['nodeId'],
+                   fetchRelatives=False)['nodes'][0]
+        modal = any(p['name'] == 'modal' and p['value']['value'] for p in ax.get('properties', []))
+        return (ax['role']['value'], ax.get('name', {}).get('value', ''),
+                ax.get('description', {}).get('value', ''), modal)
+
+    def assertAccessible(self):
+        self.driver.execute_script(pathlib.Path(AXE).read_text(encoding='utf-8'))
+        violations = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then((result) => done(result.violations.map(
+                (v) => [v.id, v.help, v.nodes.map((n) => n.target.join(' '))])));""")
+        self.assertEqual(violations, [])
+
+
+def browser_offers_on_top(driver):
+    return driver.execute_script("return 'documentPictureInPicture' in window")
+
+
+class AlwaysOnTopTest(PageTest):
+    """The "|" toggle; Chromium offers its always-on-top window on a page from file:// too."""
+
+    def state(self):
+        b = self.browser
+        return [b.element('btAlwaysOnTop').get_attribute('title'),
+                b.element('btAlwaysOnTop').get_attribute('aria-pressed'),
+                Select(b.element('cbMetall')).first_selected_option.text, b.focused()]
+
+    def test_toggle(self):
+        b = self.browser
+        self.assertTrue(browser_offers_on_top(self.driver))
+        self.type_inputs('57', '3.5', '12', STAINLESS)
+        self.keys(Keys.ENTER)
+        main = self.driver.current_window_handle
+        self.click('btAlwaysOnTop')
+        b.wait(lambda d: len(d.window_handles) == 2)
+        # The window now lives in the always-on-top window: the page keeps nothing of it.
+        self.assertFalse(self.driver.execute_script(
+            "return document.getElementById('fmMain') !== null"))
+        on_top = next(h for h in self.driver.window_handles if h != main)
+        self.driver.switch_to.window(on_top)
+        self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+        # The results computed for stainless steel do not stay beside carbon steel.
+        self.assertEqual([b.value('edDiam'), b.value('edSt'), b.value('edL')], ['57', '3.5', '12'])
+        self.assertEqual(self.results(), ('', ''))
+        # It works there as at home: a calculation and a message box.
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        self.click('btAbout')
+        self.assertEqual(b.wait_for_dialog()[0], 'Information')
+        self.close_dialog(Keys.ESCAPE)
+        # The second click, by keyboard, brings the window home.
+        self.focus('btAlwaysOnTop')
+        self.keys(Keys.SPACE)
+        self.driver.switch_to.window(main)
+        b.wait(lambda d: len(d.window_handles) == 1)
+        self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+    def test_closing_the_on_top_window_brings_the_window_home(self):
+        main = self.driver.current_window_handle
+        self.click('btAlwaysOnTop')
+        self.browser.wait(lambda d: len(d.window_handles) == 2)
+        self.driver.execute_script('documentPictureInPicture.window.close()')
+        self.browser.wait(lambda d: len(d.window_handles) == 1)
+        self.driver.switch_to.window(main)
+        self.assertEqual(self.state()[:2], [SET_ON_TOP, 'false'])
+
+    def test_without_an_on_top_window(self):
+        # A page from a data: address has no always-on-top window, as most browsers have none:
+        # the hint says so, and a click does the rest of its work.
+        b = self.browser
+        page = base64.b64encode(PAGE.read_bytes()).decode()
+        b.open(f'data:text/html;base64,{page}')
+        self.assertFalse(browser_offers_on_top(self.driver))
+        self.type_inputs('57', '3.5', '12', STAINLESS)
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.56', '54.7'))
+        for _ in range(2):
+            self.click('btAlwaysOnTop')
+            self.assertEqual(self.state(), [NO_ON_TOP, None, 'углеродистая сталь',
+                                            'edDiam'])
+            self.assertEqual(self.results(), ('', ''))
+            self.assertEqual(len(self.driver.window_handles), 1)
+
+
+class CommaLocaleTest(PageTest):
+    """A browser in Russian writes results with a comma; input still takes the point."""
+
+    language = 'ru'
+
+    def test_results_use_the_comma(self):
+        self.assertEqual(self.driver.execute_script('return navigator.language'), 'ru')
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+        self.browser.open(self.url)
+        self.type_inputs('820', '10', '1e4')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('199,8', '1,99758E6'))
+
+
+class LanguageChangeTest(PageTest):
+    """The decimal symbol is read again when the browser's language changes."""
+
+    def test_language_change(self):
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        agent = self.driver.execute_script('return navigator.userAgent')
+        self.browser.cdp('Emulation.setUserAgentOverride', userAgent=agent, acceptLanguage='ru')
+        # Chromium changes the language here without announcing it; a browser whose user changes
+        # it does announce it.
+        self.driver.execute_script("dispatchEvent(new Event('languagechange'))")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+
+
+class SiteTest(PageTest):
+    """The installable form, served from 127.0.0.1: manifest, icons, service worker, offline."""
+
+    def setUp(self):
+        self.server = contextlib.ExitStack()
+        base, _ = self.server.enter_context(browser.served(str(SITE)))
+        self.url = base
+        super().setUp()
+
+    def tearDown(self):
+        self.server.close()
+
+    def wait_for_service_worker(self):
+        self.browser.wait(lambda d: d.execute_script(
+            'return navigator.serviceWorker.controller !== null'), timeout=20)
+
+    def test_installable(self):
+        self.wait_for_service_worker()
+        manifest = self.browser.cdp('Page.getAppManifest')
+        self.assertEqual(manifest.get('errors'), [])
+        self.assertIn('"short_name": "tubolin"', manifest['data'])
+        self.assertEqual(self.browser.cdp('Page.getInstallabilityErrors'),
+                         {'installabilityErrors': []})
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+    def test_offline_after_the_first_visit(self):
+        self.wait_for_service_worker()
+        self.server.close()
+        for url in [self.url, self.url + 'index.html']:
+            with self.subTest(url=url):
+                self.browser.open(url)
+                self.assertEqual(self.driver.title, 'метры -> кг')
+                self.type_inputs('57', '3.5', '12')
+                self.keys(Keys.ENTER)
+                self.assertEqual(self.results(), ('4.62', '55.4'))
+
+
+class TouchTest(PageTest):
+    """A phone, 360 x 640 CSS pixels, used by touch."""
+
+    width, height = 360, 640
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.browser.cdp('Emulation.setDeviceMetricsOverride', width=cls.width, height=cls.height,
+                        deviceScaleFactor=2, mobile=True)
+        cls.browser.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def tap(self, element_id):
+        x, y = self.driver.execute_script(f"""
+            const box = document.getElementById('{element_id}').getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];""")
+        for kind, points in [('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])]:
+            self.browser.cdp('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def test_the_window_fills_the_width(self):
+        sizes = self.driver.execute_script("""
+            const window = document.getElementById('fmMain').getBoundingClientRect();
+            return [innerWidth, innerHeight, window.left, window.right, window.bottom,
+                    document.documentElement.scrollWidth];""")
+        width, height, left, right, bottom, scroll_width = sizes
+        self.assertEqual((width, height), (self.width, self.height))
+        self.assertGreaterEqual(left, 0)
+        self.assertLessEqual(right, width)
+        self.assertGreater(right - left, 0.9 * width)
+        self.assertLessEqual(bottom, height)
+        self.assertLessEqual(scroll_width, width)
+
+    def test_used_by_touch(self):
+        b = self.browser
+        self.tap('edDiam')
+        self.assertEqual(b.focused(), 'edDiam')
+        self.keys('57', Keys.TAB, '3.5', Keys.TAB, '12')
+        self.tap('btCalc')
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+        self.driver.save_screenshot(str(screenshot('phone.png')))
+        self.tap('btAbout')
+        self.assertEqual(b.wait_for_dialog()[0], 'Information')
+        # The box fits the screen and scrolls sideways to show its lines of hyphens whole.
+        box, scroller = self.driver.execute_script("""
+            const box = document.getElementById('dlgMessage').getBoundingClientRect();
+            const message = document.querySelector('#dlgMessage .message');
+            return [[box.left, box.right], [message.scrollWidth, message.clientWidth]];""")
+        self.assertGreaterEqual(box[0], 0)
+        self.assertLessEqual(box[1], self.width)
+        self.assertGreater(scroller[0], scroller[1])
+        WindowTest.assertDashLinesWhole(self)
+        self.driver.save_screenshot(str(screenshot('phone-information.png')))
+        self.close_dialog(tap=lambda: self.tap('dlgOk'))
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+
+class ScreenshotTest(PageTest):
+    """The desktop size: the window, and the information box over it."""
+
+    width, height = 1024, 768
+
+    def test_screenshots(self):
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.driver.save_screenshot(str(screenshot('desktop.png')))
+        self.browser.element('fmMain').screenshot(str(screenshot('window.png')))
+        self.click('btAbout')
+        self.browser.wait_for_dialog()
+        self.driver.save_screenshot(str(screenshot('desktop-information.png')))
+        self.close_dialog(Keys.ENTER)
+        self.browser.element('edDiam').click()
+        self.keys('e', Keys.ENTER)
+        self.browser.wait_for_dialog()
+        self.driver.save_screenshot(str(screenshot('desktop-error.png')))
+        self.close_dialog(Keys.ESCAPE)
+
+
+def screenshot(name):
+    SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+    return SCREENSHOTS / name
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)
