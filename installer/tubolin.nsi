@@ -12,6 +12,10 @@ ManifestDPIAware true
 ManifestSupportedOS all
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+# The files carry no build time into the setup program, which then rebuilds byte for byte.
+SetDateSave off
+# A damaged or altered setup program stops before it installs anything; /NCRC cannot skip the check.
+CRCCheck force
 
 !ifndef ARCH | VERSION | EXE | OUTFILE
   !error "define ARCH, VERSION, EXE and OUTFILE"

@@ -2,6 +2,7 @@
 #include "dpi.h"
 
 #include "form.h"
+#include "system_dll.h"
 
 namespace {
 
@@ -36,9 +37,13 @@ UINT DpiOf(HWND window) {
         if (const UINT dpi = getDpiForWindow(window))
             return dpi;
     }
+    return DpiOfMonitorOf(window);
+}
+
+UINT DpiOfMonitorOf(HWND window) {
     // Windows 8.1: the resolution of the window's monitor (MDT_EFFECTIVE_DPI is 0).
     static const auto getDpiForMonitor =
-        FunctionOf<GetDpiForMonitorFunction>(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
+        FunctionOf<GetDpiForMonitorFunction>(LoadSystemDll(L"shcore.dll"), "GetDpiForMonitor");
     UINT dpiX = 0, dpiY = 0;
     if (getDpiForMonitor && window &&
         SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), 0, &dpiX,

@@ -7,6 +7,9 @@
 #include <windows.h>
 
 UINT DpiOf(HWND window);
+// The resolution where GetDpiForWindow is missing (before Windows 10 1607): that of the window's
+// monitor through shcore.dll (Windows 8.1), else the system's.
+UINT DpiOfMonitorOf(HWND window);
 int Scale(int pixelsAt96, UINT dpi);
 // The window rectangle around a client rectangle of `client` at `dpi`.
 RECT WindowRectFor(RECT client, DWORD style, DWORD exStyle, UINT dpi);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 #include "message_box.h"
+#include "system_dll.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    RestrictDllSearchToSystemFolder();
     int exitCode = 0;
     ReportErrorsOf(nullptr, [&] {
         TfmMain window(instance);
