@@ -35,8 +35,8 @@ constexpr std::array kClickable = {&form::edDiam,  &form::edSt,         &form::e
 constexpr std::string_view kTypedCharacters = "01234567890123456789...+-eE, x";
 // Whole texts: mostly numbers that go together, and each way an input can be wrong or overflow.
 constexpr std::array<std::string_view, 20> kTypedTexts = {
-    "57", "3.5", "12", "0", "108", "1e2", "0.5", "2", "20", "10", "", "-3",
-    "57,0", "3.5 ", "28.6", "abc", "1e4932", "1e-4940", "99999999", ".5"};
+    "57", "3.5", "12",   "0",    "108",  "1e2", "0.5",    "2",       "20",       "10",
+    "",   "-3",  "57,0", "3.5 ", "28.6", "abc", "1e4932", "1e-4940", "99999999", ".5"};
 
 // A whole calculation as a user types it: diameter, wall and length that go together.
 struct Calculation {
@@ -44,9 +44,11 @@ struct Calculation {
     std::string_view wall;
     std::string_view length;
 };
-constexpr std::array<Calculation, 5> kCalculations = {
-    {{"57", "3.5", "12"}, {"20", "10", ""}, {"108", "4", "0.5"}, {"1e3", "0.1", "1e4"},
-     {"0", "0", "3"}}};
+constexpr std::array<Calculation, 5> kCalculations = {{{"57", "3.5", "12"},
+                                                       {"20", "10", ""},
+                                                       {"108", "4", "0.5"},
+                                                       {"1e3", "0.1", "1e4"},
+                                                       {"0", "0", "3"}}};
 
 enum class Action {
     TypeCharacter,
