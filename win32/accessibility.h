@@ -24,6 +24,7 @@ public:
     void Clear(HWND control);
 
 private:
+    HMODULE ole32_ = nullptr;
     bool comInitialized_ = false;
     IAccPropServices* services_ = nullptr;
 };
