@@ -24,7 +24,6 @@ public:
     void Clear(HWND control);
 
 private:
-    HMODULE ole32_ = nullptr;
     bool comInitialized_ = false;
     IAccPropServices* services_ = nullptr;
 };

@@ -27,7 +27,7 @@ template <class... Handlers> struct Overloaded : Handlers... { using Handlers::o
 constexpr wchar_t kClassName[] = L"TfmMain";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstControlId = 100;
-constexpr UINT kFinishStartMessage = WM_APP;
+constexpr UINT_PTR kFinishStartTimer = 1;
 
 std::wstring TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
@@ -171,12 +171,13 @@ void TfmMain::Show(int showCommand) {
     ShowWindow(handle_, showCommand);
     UpdateWindow(handle_);
     FocusControl(edDiam);
-    PostMessageW(handle_, kFinishStartMessage, 0, 0);
+    SetTimer(handle_, kFinishStartTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-// What the first sight of the window does not need, done once it is painted: the hints, and the
-// texts for screen readers with the COM libraries they bring in. The message comes before any
-// input that could use them.
+// What the first sight of the window does not need, done once the loop has waited with the window
+// painted (Wine shows what was drawn only then): the hints, and the texts for screen readers with
+// the COM libraries they bring in. They follow the toggle's state, should it have been clicked
+// before.
 void TfmMain::FinishStart() {
     if (hints_)
         return;
@@ -412,7 +413,10 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl")
             ReadDecimalSymbol();
         break;
-    case kFinishStartMessage:
+    case WM_TIMER:
+        if (wParam != kFinishStartTimer)
+            break;
+        KillTimer(handle_, kFinishStartTimer);
         FinishStart();
         return 0;
     case WM_CLOSE:

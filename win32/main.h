@@ -28,7 +28,7 @@ enum class Field;
 class TfmMain {
 public:
     // Builds the window hidden; Show() puts it centred on the screen. The hints and the texts for
-    // screen readers follow with the first message the loop takes.
+    // screen readers follow as soon as the loop has waited once.
     explicit TfmMain(HINSTANCE instance);
     ~TfmMain();
     TfmMain(const TfmMain&) = delete;
