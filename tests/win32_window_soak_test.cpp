@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -54,21 +53,19 @@ enum class Action {
     TypeCharacter,
     TypeText,
     TypeCalculation,
-    Backspace,
-    Tab,
+    Key,
     ShiftTab,
-    Enter,
-    Space,
-    Esc,
     MetalKey,
-    F1,
     Click,
     Count
 };
 // How often each action comes, in the order above: enough typing and Enter for results to be
 // shown between the errors.
-constexpr std::array<double, static_cast<std::size_t>(Action::Count)> kActionWeights = {
-    3, 4, 2, 1, 2, 1, 3, 1, 1, 2, 1, 2};
+constexpr std::array<double, static_cast<std::size_t>(Action::Count)> kActionWeights = {3, 4, 2, 9,
+                                                                                        1, 2, 2};
+// The keys pressed on whatever has the focus, Enter and Tab more often.
+constexpr std::array<UINT, 9> kKeys = {VK_RETURN, VK_RETURN, VK_RETURN, VK_TAB, VK_TAB,
+                                       VK_BACK,   VK_SPACE,  VK_ESCAPE, VK_F1};
 
 unsigned EnvironmentNumber(const char* name, unsigned fallback) {
     const char* value = std::getenv(name);
@@ -95,8 +92,10 @@ bool IsWithin(HWND ancestor, HWND window) {
 // chose; a box that does not close leaves a fault and is closed with OK.
 void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = FindThreadWindow(L"#32770");
-    if (!box)
+    if (!box) {
+        watch.handled = nullptr; // a later box may get the same handle
         return;
+    }
     if (box != watch.handled) {
         watch.handled = box;
         watch.ticks = 0;
@@ -162,32 +161,19 @@ void Win32WindowSoak::Perform(Action action) {
         driver_.Key(VK_RETURN);
         break;
     }
-    case Action::Backspace:
-        driver_.Key(VK_BACK);
-        break;
-    case Action::Tab:
-        driver_.Key(VK_TAB);
+    case Action::Key:
+        driver_.Key(kKeys[pick(kKeys.size())]);
         break;
     case Action::ShiftTab:
         driver_.KeyWith(VK_SHIFT, VK_TAB);
         break;
-    case Action::Enter:
-        driver_.Key(VK_RETURN);
-        break;
-    case Action::Space:
-        driver_.Key(VK_SPACE);
-        break;
-    case Action::Esc:
-        driver_.Key(VK_ESCAPE);
-        break;
     case Action::MetalKey:
-        // Into the list first, as a user tabs or clicks there; it stays closed, and its arrows
-        // pick.
+        // Into the list first, as a user tabs there; then picked in the closed list with an arrow,
+        // or in the list dropped with F4 and closed with Enter (which picks) or Esc (which keeps
+        // the old choice).
         if (GetFocus() != Control(form::cbMetall))
             SendMessageW(window_.Handle(), WM_NEXTDLGCTL,
                          reinterpret_cast<WPARAM>(Control(form::cbMetall)), TRUE);
-        // Picked in the closed list with an arrow, or in the list dropped with F4 and closed with
-        // Enter (which picks) or Esc (which keeps the old choice).
         if (pick(3) == 0) {
             driver_.Key(VK_F4);
             driver_.Key(pick(2) ? VK_DOWN : VK_UP);
@@ -195,9 +181,6 @@ void Win32WindowSoak::Perform(Action action) {
         } else {
             driver_.Key(pick(2) ? VK_DOWN : VK_UP);
         }
-        break;
-    case Action::F1:
-        driver_.Key(VK_F1);
         break;
     case Action::Click:
         driver_.Click(Control(*kClickable[pick(kClickable.size())]));
@@ -282,6 +265,7 @@ TEST_F(Win32WindowSoak, RandomActionsKeepResultsTrueAndTheFocusInTheWindow) {
     for (unsigned i = 0; i < actions; ++i) {
         const auto action = static_cast<Action>(pickAction(random_));
         watch.closeWithEnter = pickEnter(random_);
+        watch.handled = nullptr;
         Perform(action);
         const std::string broken = BrokenInvariant();
         ASSERT_TRUE(broken.empty()) << "seed " << seed << ", action " << i << " (kind "

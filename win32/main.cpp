@@ -169,8 +169,9 @@ void TfmMain::ReleaseWindow() {
 void TfmMain::Show(int showCommand) {
     CentreOnWorkArea();
     ShowWindow(handle_, showCommand);
-    UpdateWindow(handle_);
+    // Before the first paint, so that the focus and default button it changes are drawn once.
     FocusControl(edDiam);
+    UpdateWindow(handle_);
     SetTimer(handle_, kFinishStartTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
