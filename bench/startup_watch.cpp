@@ -134,6 +134,9 @@ private:
             }
             if (repainted && ShowsText())
                 return Measurement{mapMs_, MsSince(start_), CpuMs(pid_), ResidentKib(pid_)};
+            // Reading the image may have queued events that the socket no longer shows.
+            if (XEventsQueued(display_, QueuedAlready) > 0)
+                continue;
             pollfd connection{ConnectionNumber(display_), POLLIN, 0};
             poll(&connection, 1, kIdlePollMs);
         }

@@ -9,6 +9,7 @@
 #include "information.h"
 #include "main.h"
 #include "wide.h"
+#include "win32_driver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -37,34 +38,6 @@ struct SeenBox {
 SeenBox seenBox;
 int boxTicks = 0;
 
-HWND FindThreadWindow(const wchar_t* className, bool visible = true) {
-    struct Search {
-        const wchar_t* className;
-        bool visible;
-        HWND found;
-    } search{className, visible, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) WINAPI -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (std::wstring_view(name) == s.className && (!s.visible || IsWindowVisible(window))) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[2048] = {};
-    GetWindowTextW(window, text, 2048);
-    return text;
-}
-
 HICON IconOfBox(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
@@ -85,8 +58,8 @@ void CALLBACK InspectBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!seenBox.shown) {
         seenBox.shown = true;
         seenBox.closedByEsc = true;
-        seenBox.title = TextOf(box);
-        seenBox.text = TextOf(GetDlgItem(box, 0xFFFF));
+        seenBox.title = WindowText(box);
+        seenBox.text = WindowText(GetDlgItem(box, 0xFFFF));
         seenBox.owner = GetWindow(box, GW_OWNER);
         seenBox.icon = IconOfBox(box);
         GetWindowRect(box, &seenBox.rect);
@@ -114,12 +87,14 @@ class Win32Window : public testing::Test {
 protected:
     void SetUp() override {
         window_ = std::make_unique<TfmMain>(GetModuleHandleW(nullptr));
+        driver_.Drive(window_.get());
         window_->Show(SW_SHOWNORMAL);
         Pump();
     }
 
     void TearDown() override {
         window_.reset();
+        driver_.Drive(nullptr);
         Pump();
     }
 
@@ -127,52 +102,13 @@ protected:
     HWND Control(const app::Control& control) const {
         return GetDlgItem(Main(), TfmMain::ControlId(control));
     }
-    std::wstring Text(const app::Control& control) const { return TextOf(Control(control)); }
+    std::wstring Text(const app::Control& control) const { return WindowText(Control(control)); }
     LRESULT Metal() const { return SendMessageW(Control(form::cbMetall), CB_GETCURSEL, 0, 0); }
 
-    // Every pending message through the window's accelerators and dialog keys, as the program's
-    // loop does.
-    void Pump() {
-        for (int idle = 0; idle < 3;) {
-            MSG message{};
-            if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ++idle;
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-                continue;
-            }
-            idle = 0;
-            if (message.message == WM_QUIT)
-                continue;
-            if (window_ && window_->Handle() && window_->PreTranslateMessage(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-
-    void Key(UINT key) {
-        PostMessageW(GetFocus(), WM_KEYDOWN, key, 0x00000001);
-        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
-        Pump();
-    }
-
-    // A key with Shift or Ctrl held: the dialog keys and accelerators read the thread's keyboard
-    // state.
-    void KeyWith(UINT modifier, UINT key) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[modifier] = 0x80;
-        SetKeyboardState(keys);
-        Key(key);
-        keys[modifier] = 0;
-        SetKeyboardState(keys);
-    }
-
-    void Type(std::string_view utf8) {
-        for (wchar_t c : Widen(utf8))
-            PostMessageW(GetFocus(), WM_CHAR, c, 1);
-        Pump();
-    }
+    void Pump() { driver_.Pump(); }
+    void Key(UINT key) { driver_.Key(key); }
+    void KeyWith(UINT modifier, UINT key) { driver_.KeyWith(modifier, key); }
+    void Type(std::string_view utf8) { driver_.Type(utf8); }
 
     // Replaces the text of an input the way a user does: focus, select all, type.
     void TypeInto(const app::Control& control, std::string_view utf8) {
@@ -220,6 +156,7 @@ protected:
     }
 
     std::unique_ptr<TfmMain> window_;
+    Win32Driver driver_;
 };
 
 TEST_F(Win32Window, StartsCentredWithFocusInDiameterAndCarbonSteel) {
@@ -227,7 +164,7 @@ TEST_F(Win32Window, StartsCentredWithFocusInDiameterAndCarbonSteel) {
     EXPECT_EQ(Metal(), 0);
     EXPECT_EQ(Text(form::edPogMass), L"");
     EXPECT_EQ(Text(form::edMass), L"");
-    EXPECT_EQ(TextOf(Main()), Widen(app::kCaption));
+    EXPECT_EQ(WindowText(Main()), Widen(app::kCaption));
 
     const UINT dpi = DpiOf(Main());
     RECT client{};
@@ -265,9 +202,9 @@ TEST_F(Win32Window, PlacesEveryControlAtItsScaledRectangle) {
         SCOPED_TRACE(std::string(control->name));
         HWND window = Control(*control);
         ASSERT_TRUE(window);
-        EXPECT_EQ(TextOf(window), control->kind == app::ControlKind::ComboBox
-                                      ? Widen(app::kMetals[0])
-                                      : Widen(control->text));
+        EXPECT_EQ(WindowText(window), control->kind == app::ControlKind::ComboBox
+                                          ? Widen(app::kMetals[0])
+                                          : Widen(control->text));
         RECT r{};
         GetWindowRect(window, &r);
         MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&r), 2);
@@ -329,7 +266,7 @@ TEST_F(Win32Window, NoLabelTextIsCutOrOverlapsItsControl) {
             continue;
         SCOPED_TRACE(std::string(control->name));
         HWND label = Control(*control);
-        const std::wstring text = TextOf(label);
+        const std::wstring text = WindowText(label);
         HDC dc = GetDC(label);
         HGDIOBJ previous =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
@@ -588,7 +525,7 @@ TEST_F(Win32Window, ToggleSwitchesTopmostAndKeepsEveryText) {
     EXPECT_EQ(Text(form::edDiam), L"57");
     EXPECT_EQ(Text(form::edSt), L"3.5");
     EXPECT_EQ(Text(form::edL), L"12");
-    EXPECT_EQ(TextOf(Control(form::btAlwaysOnTop)), L"|");
+    EXPECT_EQ(WindowText(Control(form::btAlwaysOnTop)), L"|");
     RECT after{};
     GetWindowRect(Main(), &after);
     EXPECT_TRUE(EqualRect(&before, &after));
@@ -630,7 +567,7 @@ TEST(Win32WindowLocale, ResultsFollowTheRegionalDecimalSymbol) {
     using Results = std::pair<std::wstring, std::wstring>;
     auto calculate = [&] {
         SendMessageW(control(form::btCalc), BM_CLICK, 0, 0);
-        return Results{TextOf(control(form::edPogMass)), TextOf(control(form::edMass))};
+        return Results{WindowText(control(form::edPogMass)), WindowText(control(form::edMass))};
     };
     SetWindowTextW(control(form::edDiam), L"57");
     SetWindowTextW(control(form::edSt), L"3.5");

@@ -27,6 +27,7 @@ template <class... Handlers> struct Overloaded : Handlers... { using Handlers::o
 constexpr wchar_t kClassName[] = L"TfmMain";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kFinishStartTimer = 1;
 
 std::wstring TextOf(HWND control) {
     const int length = GetWindowTextLengthW(control);
@@ -62,27 +63,32 @@ bool IsFaceWithCyrillic(HFONT font, const wchar_t* face) {
     return found;
 }
 
+struct InterfaceFonts {
+    HFONT regular = nullptr;
+    HFONT underlined = nullptr;
+};
+
 // "MS Sans Serif" where it has Cyrillic letters, else its TrueType successor, else Tahoma; the
-// dialog font as the last resort.
-HFONT CreateInterfaceFont(UINT dpi, bool underlined) {
+// dialog font as the last resort. The face is looked for once: underlining does not change it.
+InterfaceFonts CreateInterfaceFonts(UINT dpi) {
     for (const wchar_t* face : std::initializer_list<const wchar_t*>{
              L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"}) {
-        HFONT font = CreateFontFace(face, dpi, underlined);
+        HFONT font = CreateFontFace(face, dpi, false);
         if (font && IsFaceWithCyrillic(font, face))
-            return font;
+            return {font, CreateFontFace(face, dpi, true)};
         DeleteObject(font);
     }
-    return CreateFontFace(L"MS Shell Dlg", dpi, underlined);
+    return {CreateFontFace(L"MS Shell Dlg", dpi, false),
+            CreateFontFace(L"MS Shell Dlg", dpi, true)};
 }
 
-SIZE TextExtent(HWND control, HFONT font) {
-    const std::wstring text = TextOf(control);
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, font);
+// Measured on the screen, before the label exists.
+SIZE TextExtent(HDC screen, std::string_view utf8, HFONT font) {
+    const std::wstring text = Widen(utf8);
+    HGDIOBJ previous = SelectObject(screen, font);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(screen, previous);
     return extent;
 }
 
@@ -136,10 +142,6 @@ TfmMain::TfmMain(HINSTANCE instance) : instance_(instance) {
         dpi_ = DpiOf(handle_);
         CreateFonts();
         CreateControls();
-        ApplyFonts();
-        PlaceControls();
-        CreateHints();
-        SetupAccessibility();
         ReadDecimalSymbol();
         accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
         FormCreate();
@@ -167,8 +169,21 @@ void TfmMain::ReleaseWindow() {
 void TfmMain::Show(int showCommand) {
     CentreOnWorkArea();
     ShowWindow(handle_, showCommand);
-    UpdateWindow(handle_);
+    // Before the first paint, so that the focus and default button it changes are drawn once.
     FocusControl(edDiam);
+    UpdateWindow(handle_);
+    SetTimer(handle_, kFinishStartTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// What the first sight of the window does not need, done once the loop has waited with the window
+// painted (Wine shows what was drawn only then): the hints, and the texts for screen readers with
+// the COM libraries they bring in. They follow the toggle's state, should it have been clicked
+// before.
+void TfmMain::FinishStart() {
+    if (hints_)
+        return;
+    CreateHints();
+    SetupAccessibility();
 }
 
 bool TfmMain::PreTranslateMessage(MSG& message) {
@@ -180,22 +195,55 @@ bool TfmMain::PreTranslateMessage(MSG& message) {
 }
 
 // Controls are made in tab order, since the z-order is the tab order, and each label just before
-// the control it names: screen readers name an input by the label in front of it.
+// the control it names: screen readers name an input by the label in front of it. Each is made at
+// its place with its font, so that nothing is laid out twice before the window shows.
 void TfmMain::CreateControls() {
     namespace form = app::controls;
-    CreateControl(form::lbPlease);
-    CreateControl(form::lbResults);
+    HDC screen = GetDC(nullptr);
+    CreateControl(form::lbPlease, screen);
+    CreateControl(form::lbResults, screen);
     for (const app::Control* control : app::TabOrder()) {
         if (const app::Control* label = app::LabelOf(*control))
-            CreateControl(*label);
-        CreateControl(*control);
+            CreateControl(*label, screen);
+        CreateControl(*control, screen);
     }
+    ReleaseDC(nullptr, screen);
     for (std::string_view metal : app::kMetals)
         SendMessageW(cbMetall, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(metal).c_str()));
+    SetMetalItemHeight();
     SendMessageW(handle_, DM_SETDEFID, ControlId(form::btCalc), 0);
 }
 
-HWND TfmMain::CreateControl(const app::Control& control) {
+HFONT TfmMain::FontOf(const app::Control& control) const {
+    return control.underlined ? underlinedFont_ : font_;
+}
+
+// The control's rectangle in the window at its resolution. Labels size themselves to their text,
+// should the substitute font be wider; a combo box's height includes its dropped-down list.
+RECT TfmMain::PlaceOf(const app::Control& control, HDC screen) const {
+    int width = Scale(control.rect.width, dpi_);
+    int height = Scale(control.rect.height, dpi_);
+    if (control.kind == app::ControlKind::Label) {
+        const SIZE extent = TextExtent(screen, control.text, FontOf(control));
+        width = std::max(width, static_cast<int>(extent.cx));
+        height = std::max(height, static_cast<int>(extent.cy));
+    } else if (control.kind == app::ControlKind::ComboBox) {
+        height += static_cast<int>(app::kMetals.size()) * Scale(app::kMetalItemHeight, dpi_) +
+                  Scale(4, dpi_);
+    }
+    const int left = Scale(control.rect.left, dpi_);
+    const int top = Scale(control.rect.top, dpi_);
+    return {left, top, left + width, top + height};
+}
+
+// The selection field and the entries of the list; the font set on the list resets them.
+void TfmMain::SetMetalItemHeight() {
+    const int itemHeight = Scale(app::kMetalItemHeight, dpi_);
+    SendMessageW(cbMetall, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+    SendMessageW(cbMetall, CB_SETITEMHEIGHT, 0, itemHeight);
+}
+
+HWND TfmMain::CreateControl(const app::Control& control, HDC screen) {
     const wchar_t* className = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
@@ -219,11 +267,15 @@ HWND TfmMain::CreateControl(const app::Control& control) {
     }
     const std::wstring text = Widen(control.text);
     const int id = ControlId(control);
+    const RECT place = PlaceOf(control, screen);
     HWND window =
-        CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, handle_,
+        CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, handle_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     if (!window)
         throw std::runtime_error("CreateWindowExW failed for a control");
+    // Not shown yet: nothing to redraw.
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
     this->*kFields[static_cast<std::size_t>(id - kFirstControlId)] = window;
     return window;
 }
@@ -238,7 +290,7 @@ void TfmMain::CreateHints() {
     for (std::size_t i = 0; i < app::kControls.size(); ++i) {
         if (app::kControls[i]->hint.empty())
             continue;
-        std::wstring hint = Widen(app::kControls[i]->hint);
+        std::wstring hint = Widen(HintOf(*app::kControls[i]));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -257,58 +309,54 @@ void TfmMain::SetHint(HWND control, const std::wstring& hint) {
     std::wstring text = hint;
     tool.lpszText = text.data();
     SendMessageW(hints_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    accessibleTexts_.SetDescription(control, hint);
+    if (accessibleTexts_)
+        accessibleTexts_->SetDescription(control, hint);
+}
+
+// The toggle's hint tells what the next click does.
+std::string_view TfmMain::HintOf(const app::Control& control) const {
+    if (&control == &app::controls::btAlwaysOnTop)
+        return IsAlwaysOnTop() ? app::kClearOnTopHint : app::kSetOnTopHint;
+    return control.hint;
 }
 
 // The inputs are named by their labels (see CreateControls); the two tiny buttons would otherwise
 // be read out as "question mark" and "vertical line".
 void TfmMain::SetupAccessibility() {
-    accessibleTexts_.SetName(btAbout, Widen(app::kAboutAccessibleName));
-    accessibleTexts_.SetDescription(btAbout, Widen(app::controls::btAbout.hint));
-    accessibleTexts_.SetName(btAlwaysOnTop, Widen(app::kOnTopAccessibleName));
-    accessibleTexts_.SetDescription(btAlwaysOnTop, Widen(app::controls::btAlwaysOnTop.hint));
+    namespace form = app::controls;
+    accessibleTexts_.emplace();
+    accessibleTexts_->SetName(btAbout, Widen(app::kAboutAccessibleName));
+    accessibleTexts_->SetDescription(btAbout, Widen(HintOf(form::btAbout)));
+    accessibleTexts_->SetName(btAlwaysOnTop, Widen(app::kOnTopAccessibleName));
+    accessibleTexts_->SetDescription(btAlwaysOnTop, Widen(HintOf(form::btAlwaysOnTop)));
 }
 
 void TfmMain::CreateFonts() {
-    HFONT font = CreateInterfaceFont(dpi_, false);
-    HFONT underlined = CreateInterfaceFont(dpi_, true);
-    std::swap(font_, font);
-    std::swap(underlinedFont_, underlined);
+    InterfaceFonts fonts = CreateInterfaceFonts(dpi_);
+    std::swap(font_, fonts.regular);
+    std::swap(underlinedFont_, fonts.underlined);
     if (lbPlease)
         ApplyFonts();
-    DeleteObject(font);
-    DeleteObject(underlined);
+    DeleteObject(fonts.regular);
+    DeleteObject(fonts.underlined);
 }
 
 void TfmMain::ApplyFonts() {
-    for (std::size_t i = 0; i < app::kControls.size(); ++i) {
-        HFONT font = app::kControls[i]->underlined ? underlinedFont_ : font_;
-        SendMessageW(this->*kFields[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+    for (std::size_t i = 0; i < app::kControls.size(); ++i)
+        SendMessageW(this->*kFields[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(FontOf(*app::kControls[i])), TRUE);
 }
 
+// After a change of resolution.
 void TfmMain::PlaceControls() {
-    const int itemHeight = Scale(app::kMetalItemHeight, dpi_);
-    // The selection field and the entries of the list.
-    SendMessageW(cbMetall, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
-    SendMessageW(cbMetall, CB_SETITEMHEIGHT, 0, itemHeight);
+    SetMetalItemHeight();
+    HDC screen = GetDC(nullptr);
     for (std::size_t i = 0; i < app::kControls.size(); ++i) {
-        const app::Control& control = *app::kControls[i];
-        HWND window = this->*kFields[i];
-        int width = Scale(control.rect.width, dpi_);
-        int height = Scale(control.rect.height, dpi_);
-        if (control.kind == app::ControlKind::Label) {
-            // Labels size themselves to their text, should the substitute font be wider.
-            const SIZE extent = TextExtent(window, control.underlined ? underlinedFont_ : font_);
-            width = std::max(width, static_cast<int>(extent.cx));
-            height = std::max(height, static_cast<int>(extent.cy));
-        } else if (control.kind == app::ControlKind::ComboBox) {
-            // A combo box's height includes its dropped-down list.
-            height += static_cast<int>(app::kMetals.size()) * itemHeight + Scale(4, dpi_);
-        }
-        SetWindowPos(window, nullptr, Scale(control.rect.left, dpi_), Scale(control.rect.top, dpi_),
-                     width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT place = PlaceOf(*app::kControls[i], screen);
+        SetWindowPos(this->*kFields[i], nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    ReleaseDC(nullptr, screen);
 }
 
 void TfmMain::CentreOnWorkArea() {
@@ -366,6 +414,12 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl")
             ReadDecimalSymbol();
         break;
+    case WM_TIMER:
+        if (wParam != kFinishStartTimer)
+            break;
+        KillTimer(handle_, kFinishStartTimer);
+        FinishStart();
+        return 0;
     case WM_CLOSE:
         // The dialog procedure would turn it into Cancel, which this window ignores.
         DestroyWindow(handle_);
@@ -373,8 +427,10 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         DestroyWindow(hints_);
         hints_ = nullptr;
-        accessibleTexts_.Clear(btAbout);
-        accessibleTexts_.Clear(btAlwaysOnTop);
+        if (accessibleTexts_) {
+            accessibleTexts_->Clear(btAbout);
+            accessibleTexts_->Clear(btAlwaysOnTop);
+        }
         PostQuitMessage(0);
         return 0;
     default:

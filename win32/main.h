@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 struct Control;
@@ -26,7 +28,8 @@ enum class Field;
 // live in the controls.
 class TfmMain {
 public:
-    // Builds the window hidden; Show() puts it centred on the screen.
+    // Builds the window hidden; Show() puts it centred on the screen. The hints and the texts for
+    // screen readers follow as soon as the loop has waited once.
     explicit TfmMain(HINSTANCE instance);
     ~TfmMain();
     TfmMain(const TfmMain&) = delete;
@@ -50,7 +53,11 @@ private:
 
     void ReleaseWindow();
     void CreateControls();
-    HWND CreateControl(const app::Control& control);
+    HWND CreateControl(const app::Control& control, HDC screen);
+    RECT PlaceOf(const app::Control& control, HDC screen) const;
+    HFONT FontOf(const app::Control& control) const;
+    void SetMetalItemHeight();
+    void FinishStart();
     void CreateHints();
     void SetupAccessibility();
     void CreateFonts();
@@ -73,6 +80,7 @@ private:
     bool IsAlwaysOnTop() const;
     void SetAlwaysOnTop(bool onTop);
     void SetHint(HWND control, const std::wstring& hint);
+    std::string_view HintOf(const app::Control& control) const;
 
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
@@ -109,7 +117,7 @@ private:
     HFONT font_ = nullptr;
     HFONT underlinedFont_ = nullptr;
     UINT dpi_ = 96;
-    AccessibleTexts accessibleTexts_;
+    std::optional<AccessibleTexts> accessibleTexts_;
     std::string decimalSymbol_ = ".";
 };
 
