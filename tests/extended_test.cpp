@@ -33,7 +33,7 @@ std::string Show(Extended x) {
     return text;
 }
 
-enum class Op { Add, Subtract, Multiply, Divide, Equal, Less, LessEqual };
+using extended_operands::Op;
 
 struct OpCase {
     Op op;
@@ -302,37 +302,11 @@ const OpCase kOpCases[] = {
 
 TEST(Extended, GivesTheX87sResults) {
     for (const OpCase& c : kOpCases) {
-        calc::ClearSoftFaults();
-        const Extended a = c.a.Value();
-        const Extended b = c.b.Value();
-        Extended result;
-        bool truth = false;
-        switch (c.op) {
-        case Op::Add:
-            result = a + b;
-            break;
-        case Op::Subtract:
-            result = a - b;
-            break;
-        case Op::Multiply:
-            result = a * b;
-            break;
-        case Op::Divide:
-            result = a / b;
-            break;
-        case Op::Equal:
-            truth = a == b;
-            break;
-        case Op::Less:
-            truth = a < b;
-            break;
-        case Op::LessEqual:
-            truth = a <= b;
-            break;
-        }
-        EXPECT_EQ(Show(result), Show(c.result.Value())) << c.what;
-        EXPECT_EQ(truth, c.truth) << c.what;
-        EXPECT_EQ(calc::SoftFaults(), c.faults) << c.what;
+        const extended_operands::Outcome out =
+            extended_operands::InSoftware(c.op, c.a.Value(), c.b.Value());
+        EXPECT_EQ(Show(out.value), Show(c.result.Value())) << c.what;
+        EXPECT_EQ(out.truth, c.truth) << c.what;
+        EXPECT_EQ(out.faults, c.faults) << c.what;
     }
 }
 
