@@ -36,12 +36,8 @@ public:
         product.high_ += a.high_ * b.low_ + a.low_ * b.high_;
         return product;
     }
-    friend constexpr Uint128 operator/(Uint128 a, Uint128 b) {
-        return Divide(a, b, false);
-    }
-    friend constexpr Uint128 operator%(Uint128 a, Uint128 b) {
-        return Divide(a, b, true);
-    }
+    friend constexpr Uint128 operator/(Uint128 a, Uint128 b) { return Divide(a, b, false); }
+    friend constexpr Uint128 operator%(Uint128 a, Uint128 b) { return Divide(a, b, true); }
     friend constexpr Uint128 operator<<(Uint128 a, int n) {
         if (n == 0)
             return a;
