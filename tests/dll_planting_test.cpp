@@ -49,6 +49,7 @@ int wmain(int argc, wchar_t** argv) {
         SetDllDirectoryW(L"");
         shcore = LoadSystemDllByPath(L"shcore.dll");
     } else if (mode == L"bare-name") {
+        // Deliberately unprotected: it must take the planted DLL, or the check could see none.
         shcore = LoadLibraryW(L"shcore.dll");
     } else {
         return Usage();
