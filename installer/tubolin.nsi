@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Setup program for tubolin. Built by the Windows build (installer/CMakeLists.txt) with
 #   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
-#            [-DICON=...] tubolin.nsi
+#            [-DICON=...] [-DUNINSTALLER=...] tubolin.nsi
 #
 # Installs for the current user without administrator rights; started elevated it installs for all
 # users. Command line: /S silent, /CurrentUser or /AllUsers to choose, /DesktopShortcut to add the
@@ -26,6 +26,12 @@ CRCCheck force
   Target x86-unicode
 !else
   !error "ARCH is win64 or win32"
+!endif
+
+!ifdef UNINSTALLER
+  # A copy of the uninstaller as it will be written at install time, so that its headers can be
+  # checked without running the setup program.
+  !uninstfinalize 'cp "%1" "${UNINSTALLER}"'
 !endif
 
 !define PRODUCT "tubolin"
