@@ -81,8 +81,16 @@ class TfmMain {
     }
   }
 
+  // A language that is no valid tag ("C" from a browser under the C locale, "x-bogus") is a
+  // setting that cannot be read: as in the desktop editions, the results then take the point.
   ReadDecimalSymbol() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    let parts = [];
+    try {
+      parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    } catch (error) {
+      if (!(error instanceof RangeError))
+        throw error;
+    }
     const decimal = parts.find((part) => part.type === 'decimal');
     this.decimalSetting = decimal ? decimal.value : '';
   }
