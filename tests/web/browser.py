@@ -161,6 +161,18 @@ class SeleniumBrowser(Browser):
     def version(self):
         return self.driver.capabilities.get('browserVersion')
 
+    def windows(self):
+        return self.driver.window_handles
+
+    def window(self):
+        return self.driver.current_window_handle
+
+    def switch(self, handle):
+        self.driver.switch_to.window(handle)
+
+    def close(self):
+        self.driver.close()
+
 
 class Chromium(SeleniumBrowser):
     """One headless Chromium with a fresh profile of its own, removed again by quit()."""
@@ -318,6 +330,18 @@ class Firefox(Browser):
 
     def version(self):
         return self.call('version')
+
+    def windows(self):
+        return self.call('windows')
+
+    def window(self):
+        return self.call('window')
+
+    def switch(self, handle):
+        self.call('switch', handle=handle)
+
+    def close(self):
+        self.call('close')
 
 
 ENGINES = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}

@@ -12,12 +12,21 @@ const puppeteer = require(process.env.TUBOLIN_PUPPETEER);
 // Selenium's key codes (Unicode private use), as browser.py sends them, and puppeteer's names.
 const kKeys = {
   '\ue003': 'Backspace', '\ue004': 'Tab', '\ue006': 'Enter', '\ue007': 'Enter', '\ue008': 'Shift',
-  '\ue009': 'Control', '\ue00a': 'Alt', '\ue00c': 'Escape', '\ue00d': 'Space', '\ue013': 'ArrowUp',
+  '\ue009': 'Control', '\ue00a': 'Alt', '\ue00c': 'Escape', '\ue00d': ' ', '\ue013': 'ArrowUp',
   '\ue015': 'ArrowDown', '\ue031': 'F1',
 };
 
 let browser = null;
 let page = null;
+// Handles for the tabs and windows, Selenium's way: the always-on-top window is one of them.
+const handles = new WeakMap();
+let lastHandle = 0;
+
+function HandleOf(tab) {
+  if (!handles.has(tab))
+    handles.set(tab, String(++lastHandle));
+  return handles.get(tab);
+}
 const viewport = {width: Number(process.env.TUBOLIN_WIDTH), height: Number(process.env.TUBOLIN_HEIGHT)};
 
 const operations = {
@@ -45,8 +54,15 @@ const operations = {
         await page.keyboard.up(key);
     }
   },
-  click({selector}) {
-    return page.click(selector);
+  // At the middle of the element, as the user would: puppeteer's own click finds no clickable
+  // point in the always-on-top window.
+  async click({selector}) {
+    const [x, y] = await page.$eval(selector, (element) => {
+      element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      const box = element.getBoundingClientRect();
+      return [box.left + box.width / 2, box.top + box.height / 2];
+    });
+    await page.mouse.click(x, y);
   },
   async screenshot({path, selector}) {
     const target = selector ? await page.$(selector) : page;
@@ -54,6 +70,18 @@ const operations = {
   },
   title() {
     return page.title();
+  },
+  async windows() {
+    return (await browser.pages()).map(HandleOf);
+  },
+  window() {
+    return HandleOf(page);
+  },
+  async switch({handle}) {
+    page = (await browser.pages()).find((tab) => HandleOf(tab) === handle);
+  },
+  close() {
+    return page.close();
   },
   version() {
     return browser.version();

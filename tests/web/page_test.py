@@ -59,8 +59,6 @@ class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.browser = browser.launch(cls.language, cls.width, cls.height)
-        cls.driver = getattr(cls.browser, 'driver', None)
-        cls.main_window = cls.driver.current_window_handle if cls.driver else None
 
     @classmethod
     def tearDownClass(cls):
@@ -68,13 +66,13 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         # A test that failed may have left an always-on-top window open.
-        if self.driver:
-            for handle in self.driver.window_handles:
-                if handle != self.main_window:
-                    self.driver.switch_to.window(handle)
-                    self.driver.close()
-            self.driver.switch_to.window(self.main_window)
-        self.browser.open(self.url)
+        b = self.browser
+        main, *others = b.windows()
+        for handle in others:
+            b.switch(handle)
+            b.close()
+        b.switch(main)
+        b.open(self.url)
 
     def keys(self, *keys):
         """Real key presses into whatever has the focus."""
@@ -343,7 +341,7 @@ class WindowTest(PageTest):
             return [...text.querySelectorAll('.word')]
                 .filter((word) => /^-{2,}$/.test(word.textContent))
                 .map((word) => [word.textContent.length, word.getClientRects().length,
-                                word.getBoundingClientRect().width, text.clientWidth,
+                                word.getBoundingClientRect().width, text.getBoundingClientRect().width,
                                 scroller.scrollWidth]);""")
         self.assertEqual([line[:2] for line in lines], [[130, 1], [130, 1]])
         for _, _, width, box, _ in lines:
@@ -381,12 +379,13 @@ class WindowTest(PageTest):
 
     def test_phone_keyboard(self):
         """The three inputs ask a phone for its number keyboard and name Enter's action."""
+        # As attributes: WebKitGTK, a desktop engine, has no enterKeyHint property.
         keyboards = self.script("""
-            return [...document.querySelectorAll('input')].map(
-                (field) => [field.id, field.inputMode, field.enterKeyHint]);""")
+            return [...document.querySelectorAll('input')].map((field) => [field.id,
+                field.getAttribute('inputmode'), field.getAttribute('enterkeyhint')]);""")
         self.assertEqual(keyboards, [['edDiam', 'decimal', 'go'], ['edSt', 'decimal', 'go'],
-                                     ['edL', 'decimal', 'go'], ['edMass', '', ''],
-                                     ['edPogMass', '', '']])
+                                     ['edL', 'decimal', 'go'], ['edMass', None, None],
+                                     ['edPogMass', None, None]])
 
     @only_in('chromium')
     def test_boxes_are_announced(self):
@@ -443,20 +442,19 @@ class AlwaysOnTopTest(PageTest):
         return [b.attribute('btAlwaysOnTop', 'title'), b.attribute('btAlwaysOnTop', 'aria-pressed'),
                 self.metal(), b.focused()]
 
-    @only_in('chromium')
+    @only_in('chromium', 'firefox')
     def test_toggle(self):
         b = self.browser
         self.assertTrue(browser_offers_on_top(b))
         self.type_inputs('57', '3.5', '12', STAINLESS)
         self.keys(Keys.ENTER)
-        main = self.driver.current_window_handle
+        main = b.window()
         self.click('btAlwaysOnTop')
-        b.wait(lambda: len(self.driver.window_handles) == 2)
+        b.wait(lambda: len(b.windows()) == 2)
         # The window now lives in the always-on-top window: the page keeps nothing of it.
-        self.assertFalse(self.driver.execute_script(
-            "return document.getElementById('fmMain') !== null"))
-        on_top = next(h for h in self.driver.window_handles if h != main)
-        self.driver.switch_to.window(on_top)
+        self.assertFalse(self.script("return document.getElementById('fmMain') !== null"))
+        on_top = next(h for h in b.windows() if h != main)
+        b.switch(on_top)
         self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
         # The results computed for stainless steel do not stay beside carbon steel.
         self.assertEqual([b.value('edDiam'), b.value('edSt'), b.value('edL')], ['57', '3.5', '12'])
@@ -470,26 +468,27 @@ class AlwaysOnTopTest(PageTest):
         # The second click, by keyboard, brings the window home.
         self.focus('btAlwaysOnTop')
         self.keys(Keys.SPACE)
-        self.driver.switch_to.window(main)
-        b.wait(lambda: len(self.driver.window_handles) == 1)
+        b.switch(main)
+        b.wait(lambda: len(b.windows()) == 1)
         self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
-    @only_in('chromium')
+    @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
-        main = self.driver.current_window_handle
+        b = self.browser
+        main = b.window()
         self.click('btAlwaysOnTop')
-        self.browser.wait(lambda: len(self.driver.window_handles) == 2)
+        b.wait(lambda: len(b.windows()) == 2)
         self.script('documentPictureInPicture.window.close()')
-        self.browser.wait(lambda: len(self.driver.window_handles) == 1)
-        self.driver.switch_to.window(main)
+        b.wait(lambda: len(b.windows()) == 1)
+        b.switch(main)
         self.assertEqual(self.state()[:2], [SET_ON_TOP, 'false'])
 
     def test_without_an_on_top_window(self):
-        # Firefox and WebKit have no always-on-top window; in Chromium a page from a data: address
+        # WebKit has no always-on-top window; in Chromium and Firefox a page from a data: address
         # has none either. The hint says so, and a click does the rest of its work.
         b = self.browser
-        if ENGINE == 'chromium':
+        if ENGINE != 'webkit':
             page = base64.b64encode(PAGE.read_bytes()).decode()
             b.open(f'data:text/html;base64,{page}')
         self.assertFalse(browser_offers_on_top(b))
@@ -501,8 +500,7 @@ class AlwaysOnTopTest(PageTest):
             self.assertEqual(self.state(), [NO_ON_TOP, None, 'углеродистая сталь',
                                             'edDiam'])
             self.assertEqual(self.results(), ('', ''))
-            if self.driver:
-                self.assertEqual(len(self.driver.window_handles), 1)
+            self.assertEqual(len(b.windows()), 1)
 
 
 class CommaLocaleTest(PageTest):
@@ -607,6 +605,24 @@ class SiteTest(PageTest):
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
+    def test_home_screen_of_an_iphone(self):
+        """What iOS Safari reads when the page is added to the home screen: the name, and an
+        opaque square icon of 180 pixels (a transparent ground would turn black)."""
+        self.wait_for_service_worker()
+        home = self.script("""
+            const meta = (name) => document.querySelector(`meta[name='${name}']`).content;
+            const icon = document.querySelector("link[rel='apple-touch-icon']").href;
+            return fetch(icon).then((answer) => answer.blob()).then(createImageBitmap)
+                .then((image) => {
+                  const canvas = new OffscreenCanvas(image.width, image.height);
+                  const context = canvas.getContext('2d');
+                  context.drawImage(image, 0, 0);
+                  const corner = context.getImageData(0, 0, 1, 1).data;
+                  return [meta('apple-mobile-web-app-title'), meta('apple-mobile-web-app-capable'),
+                          image.width, image.height, corner[3]];
+                });""")
+        self.assertEqual(home, ['tubolin', 'yes', 180, 180, 255])
+
     def test_offline_after_the_first_visit(self):
         self.wait_for_service_worker()
         self.server.close()
@@ -619,9 +635,11 @@ class SiteTest(PageTest):
                 self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
+@only_in('chromium', 'firefox')
 class TouchTest(PageTest):
     """A phone, 360 x 640 CSS pixels: used by touch in Chromium, which can emulate one, and by
-    clicks in a viewport of that size in the other engines."""
+    clicks in a viewport of that size in Firefox. WebKitGTK's MiniBrowser window does not get
+    narrower than 447 pixels."""
 
     width, height = 360, 640
 
