@@ -17,6 +17,7 @@ const kKeys = {
 };
 
 let browser = null;
+let firstTab = null;
 let page = null;
 // Handles for the tabs and windows, Selenium's way: the always-on-top window is one of them.
 const handles = new WeakMap();
@@ -30,14 +31,15 @@ function HandleOf(tab) {
 const viewport = {width: Number(process.env.TUBOLIN_WIDTH), height: Number(process.env.TUBOLIN_HEIGHT)};
 
 const operations = {
-  // A new tab for every page: headless Firefox's first tab does not press a focused button on
-  // Enter.
+  // Pages open in a second tab: headless Firefox's first tab does not press a focused button on
+  // Enter. A data: address opens only in a new tab, not from another page.
   async open({url}) {
-    const old = page;
-    page = await browser.newPage();
-    await page.setViewport(viewport);
-    if (old)
+    if (page === firstTab || url.startsWith('data:')) {
+      const old = page;
+      page = await browser.newPage();
+      await page.setViewport(viewport);
       await old.close();
+    }
     await page.goto(url, {waitUntil: 'load'});
   },
   // A function body as Selenium's execute_script takes it, `arguments` and all; a promise it
@@ -95,7 +97,7 @@ async function main() {
     headless: true,
     extraPrefsFirefox: {'intl.accept_languages': process.env.TUBOLIN_LANGUAGE},
   });
-  page = (await browser.pages())[0];
+  firstTab = page = (await browser.pages())[0];
   const lines = readline.createInterface({input: process.stdin});
   process.stdout.write(JSON.stringify({ready: true}) + '\n');
   for await (const line of lines) {
