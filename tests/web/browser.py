@@ -84,8 +84,9 @@ class Browser:
         return self.script('return document.getElementById(arguments[0]).value', element_id)
 
     def attribute(self, element_id, name):
-        return self.script('return document.getElementById(arguments[0]).getAttribute(arguments[1])',
-                           element_id, name)
+        return self.script(
+            'return document.getElementById(arguments[0]).getAttribute(arguments[1])', element_id,
+            name)
 
     def text(self, element_id):
         return self.script('return document.getElementById(arguments[0]).textContent', element_id)

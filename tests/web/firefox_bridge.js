@@ -28,7 +28,10 @@ function HandleOf(tab) {
     handles.set(tab, String(++lastHandle));
   return handles.get(tab);
 }
-const viewport = {width: Number(process.env.TUBOLIN_WIDTH), height: Number(process.env.TUBOLIN_HEIGHT)};
+const viewport = {
+  width: Number(process.env.TUBOLIN_WIDTH),
+  height: Number(process.env.TUBOLIN_HEIGHT),
+};
 
 const operations = {
   // Pages open in a second tab: headless Firefox's first tab does not press a focused button on

@@ -341,8 +341,8 @@ class WindowTest(PageTest):
             return [...text.querySelectorAll('.word')]
                 .filter((word) => /^-{2,}$/.test(word.textContent))
                 .map((word) => [word.textContent.length, word.getClientRects().length,
-                                word.getBoundingClientRect().width, text.getBoundingClientRect().width,
-                                scroller.scrollWidth]);""")
+                                word.getBoundingClientRect().width,
+                                text.getBoundingClientRect().width, scroller.scrollWidth]);""")
         self.assertEqual([line[:2] for line in lines], [[130, 1], [130, 1]])
         for _, _, width, box, _ in lines:
             self.assertLessEqual(width, box)
