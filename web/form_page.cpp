@@ -99,8 +99,12 @@ std::string Element(const app::Control& control) {
                Html(control.text) + "</label>";
     }
     case app::ControlKind::Edit:
+        // A phone shows its number keyboard for the inputs, with Enter named as the action it
+        // starts: the calculation, from any of the three.
         return "<input" + common + " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
-               " autocapitalize=\"off\"" + (control.readOnly ? " readonly" : "") + '>';
+               " autocapitalize=\"off\"" +
+               (control.readOnly ? " readonly" : " inputmode=\"decimal\" enterkeyhint=\"go\"") +
+               '>';
     case app::ControlKind::ComboBox: {
         std::string select = "<select" + common + '>';
         for (std::string_view metal : app::kMetals)

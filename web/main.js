@@ -81,8 +81,16 @@ class TfmMain {
     }
   }
 
+  // A language that is no valid tag ("C" from a browser under the C locale, "x-bogus") is a
+  // setting that cannot be read: as in the desktop editions, the results then take the point.
   ReadDecimalSymbol() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    let parts = [];
+    try {
+      parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    } catch (error) {
+      if (!(error instanceof RangeError))
+        throw error;
+    }
     const decimal = parts.find((part) => part.type === 'decimal');
     this.decimalSetting = decimal ? decimal.value : '';
   }
@@ -226,17 +234,22 @@ class TfmMain {
   }
 }
 
-// Over HTTP the page is also an installable application that works offline after the first visit;
-// opened as a file it needs neither.
+// Over HTTP the page is also an installable application that works offline after the first visit,
+// with the manifest for most browsers and the icon an iPhone's home screen takes; opened as a file
+// it needs neither.
 function OfferInstallation() {
   if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator))
     return;
-  const manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.webmanifest';
-  document.head.append(manifest);
+  const links = [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'apple-touch-icon.png']]
+      .map(([rel, href]) => {
+        const link = document.createElement('link');
+        link.rel = rel;
+        link.href = href;
+        return link;
+      });
+  document.head.append(...links);
   // The page alone, served without the rest of the site, is still the page.
-  navigator.serviceWorker.register('sw.js').catch(() => manifest.remove());
+  navigator.serviceWorker.register('sw.js').catch(() => links.forEach((link) => link.remove()));
 }
 
 new TfmMain(TubolinModule());

@@ -1,13 +1,25 @@
 # SPDX-License-Identifier: MIT
-# The page in headless Chromium, driven through chromedriver by tests/web/page_test.py: one browser
-# for each group of tests. Included by tests/CMakeLists.txt in the web build.
+# The page in three browser engines, driven by tests/web/page_test.py: headless Chromium through
+# chromedriver, headless Firefox ESR through puppeteer-core over WebDriver BiDi, and WebKitGTK's
+# MiniBrowser through WebKitWebDriver under Xvfb. One browser for each group of tests. Included by
+# tests/CMakeLists.txt in the web build.
 find_program(TUBOLIN_CHROMIUM chromium REQUIRED)
 find_program(TUBOLIN_CHROMEDRIVER chromedriver REQUIRED)
+find_program(TUBOLIN_FIREFOX firefox-esr REQUIRED)
+find_program(TUBOLIN_WEBKIT_DRIVER WebKitWebDriver REQUIRED)
+find_program(TUBOLIN_XVFB Xvfb REQUIRED)
+find_program(TUBOLIN_LOCALEDEF localedef REQUIRED)
+find_program(TUBOLIN_NODE node REQUIRED)
+# WebKitGTK's browser lives in the library's own folder, named after the architecture.
+file(GLOB webkit_folders LIST_DIRECTORIES true /usr/lib/*/webkit2gtk-4.1)
+find_program(TUBOLIN_MINIBROWSER MiniBrowser PATHS ${webkit_folders} NO_DEFAULT_PATH REQUIRED)
 # Debian's Python, which has python3-selenium, whatever python3 comes first on the PATH.
 set(TUBOLIN_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with Debian's python3-selenium")
-# axe-core from npm, installed by scripts/web-test.
+# axe-core and puppeteer-core from npm, installed by scripts/web-test.
 set(TUBOLIN_AXE ${PROJECT_BINARY_DIR}/test-tools/node_modules/axe-core/axe.min.js
     CACHE FILEPATH "axe-core's axe.min.js")
+set(TUBOLIN_PUPPETEER ${PROJECT_BINARY_DIR}/test-tools/node_modules/puppeteer-core
+    CACHE PATH "puppeteer-core's folder")
 
 set(web_test_environment
     TUBOLIN_WEB_PAGE=${TUBOLIN_WEB_PAGE}
@@ -16,21 +28,33 @@ set(web_test_environment
     TUBOLIN_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots
     TUBOLIN_CHROMIUM=${TUBOLIN_CHROMIUM}
     TUBOLIN_CHROMEDRIVER=${TUBOLIN_CHROMEDRIVER}
+    TUBOLIN_FIREFOX=${TUBOLIN_FIREFOX}
+    TUBOLIN_PUPPETEER=${TUBOLIN_PUPPETEER}
+    TUBOLIN_WEBKIT_DRIVER=${TUBOLIN_WEBKIT_DRIVER}
+    TUBOLIN_MINIBROWSER=${TUBOLIN_MINIBROWSER}
     PYTHONDONTWRITEBYTECODE=1)
 
-# Test name, then the test classes it runs.
+# Test name, then the test classes it runs; each runs in every engine, as web_NAME_ENGINE. What an
+# engine cannot do is skipped inside, with the reason.
 set(web_tests
-    "web_window WindowTest"
-    "web_on_top AlwaysOnTopTest"
-    "web_comma_locale CommaLocaleTest LanguageChangeTest"
-    "web_site SiteTest"
-    "web_phone_and_desktop TouchTest ScreenshotTest")
-foreach(web_test IN LISTS web_tests)
-  separate_arguments(web_test)
-  list(POP_FRONT web_test name)
-  add_test(NAME ${name} COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py
-                                ${web_test})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${web_test_environment}" TIMEOUT 300)
+    "window WindowTest"
+    "on_top AlwaysOnTopTest"
+    "language CommaLocaleTest UnusualLanguageTest LanguageChangeTest"
+    "site SiteTest"
+    "phone_and_desktop TouchTest ScreenshotTest")
+foreach(engine IN ITEMS chromium firefox webkit)
+  foreach(web_test IN LISTS web_tests)
+    separate_arguments(web_test)
+    list(POP_FRONT web_test name)
+    # Tests that the engine skips whole are not started at all.
+    if(NOT engine STREQUAL "chromium" AND name STREQUAL "site")
+      continue()
+    endif()
+    add_test(NAME web_${name}_${engine}
+             COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.py ${web_test})
+    set_tests_properties(web_${name}_${engine} PROPERTIES
+        ENVIRONMENT "${web_test_environment};TUBOLIN_WEB_ENGINE=${engine}" TIMEOUT 300)
+  endforeach()
 endforeach()
 
 add_test(NAME web_page_size

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""The web edition in headless Chromium, through its real controls: keys typed and clicks made by
-chromedriver, message boxes closed with Enter or Esc, fields and focus read back from the page.
+"""The web edition in a browser engine, through its real controls: keys typed and clicks made by
+the engine's driver, message boxes closed with Enter or Esc, fields and focus read back from the
+page. One table of tests for every engine; what an engine lacks is skipped with the reason, and
+where it has no always-on-top window the fallback is tested.
 
-Environment: TUBOLIN_WEB_PAGE (tubolin.html), TUBOLIN_WEB_SITE (the installable site folder),
-TUBOLIN_AXE (axe.min.js), TUBOLIN_SCREENSHOTS (a folder for the screenshots).
+Environment: TUBOLIN_WEB_ENGINE (chromium, firefox or webkit, see browser.py), TUBOLIN_WEB_PAGE
+(tubolin.html), TUBOLIN_WEB_SITE (the installable site folder), TUBOLIN_AXE (axe.min.js),
+TUBOLIN_SCREENSHOTS (a folder for the screenshots).
 """
 
 import base64
@@ -12,10 +15,7 @@ import os
 import pathlib
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
 
 import browser
 
@@ -39,8 +39,14 @@ INFORMATION = '\r\n\r\n'.join([
     'Масса расчитывается по формуле:',
     'масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4',
     'где: ^2 - квадрат; Pi - 3.14; плотность зависит от типа металла.'])
+ENGINE = browser.ENGINE
 TAB_ORDER = ['edDiam', 'edSt', 'edL', 'cbMetall', 'btCalc', 'edMass', 'edPogMass', 'btAbout',
              'btAlwaysOnTop']
+
+
+def only_in(*engines):
+    """For what the other engines offer no means to test."""
+    return unittest.skipUnless(ENGINE in engines, f'{ENGINE} offers no means to test this')
 
 
 class PageTest(unittest.TestCase):
@@ -52,9 +58,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = browser.Browser(cls.language, cls.width, cls.height)
-        cls.driver = cls.browser.driver
-        cls.main_window = cls.driver.current_window_handle
+        cls.browser = browser.launch(cls.language, cls.width, cls.height)
 
     @classmethod
     def tearDownClass(cls):
@@ -62,28 +66,32 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         # A test that failed may have left an always-on-top window open.
-        for handle in self.driver.window_handles:
-            if handle != self.main_window:
-                self.driver.switch_to.window(handle)
-                self.driver.close()
-        self.driver.switch_to.window(self.main_window)
-        self.browser.open(self.url)
+        b = self.browser
+        main, *others = b.windows()
+        for handle in others:
+            b.switch(handle)
+            b.close()
+        b.switch(main)
+        b.open(self.url)
 
     def keys(self, *keys):
         """Real key presses into whatever has the focus."""
-        ActionChains(self.driver).send_keys(*keys).perform()
+        self.browser.keys(*keys)
 
     def focus(self, element_id):
-        self.driver.execute_script(f"document.getElementById('{element_id}').focus()")
+        self.browser.focus(element_id)
 
     def chord(self, modifier, key):
-        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        self.browser.chord(modifier, key)
+
+    def script(self, body, *args):
+        return self.browser.script(body, *args)
 
     def type_inputs(self, diameter, wall, length, metal=CARBON):
         b = self.browser
         if metal != CARBON:
-            Select(b.element('cbMetall')).select_by_index(metal)
-        b.element('edDiam').click()
+            b.pick('cbMetall', metal)
+        b.click('edDiam')
         self.keys(diameter, Keys.TAB, wall, Keys.TAB, length)
 
     def results(self):
@@ -91,7 +99,7 @@ class PageTest(unittest.TestCase):
 
     def close_dialog(self, key=None, tap=None):
         """Closes the box with a key or a tap; returns once the handler that showed it is done."""
-        self.driver.execute_script("""
+        self.script("""
             window.dialogClosed = false;
             // Runs after the box's own listener, and so after the handler's steps that follow it.
             document.getElementById('dlgMessage').addEventListener(
@@ -100,11 +108,14 @@ class PageTest(unittest.TestCase):
             tap()
         else:
             self.keys(key)
-        self.browser.wait(lambda d: d.execute_script('return window.dialogClosed'))
+        self.browser.wait(lambda: self.script('return window.dialogClosed'))
         self.assertIsNone(self.browser.dialog())
 
     def click(self, element_id):
-        self.browser.element(element_id).click()
+        self.browser.click(element_id)
+
+    def metal(self):
+        return self.browser.selected('cbMetall')
 
 
 class WindowTest(PageTest):
@@ -112,20 +123,19 @@ class WindowTest(PageTest):
 
     def test_start(self):
         b = self.browser
-        self.assertEqual(self.driver.title, 'метры -> кг')
-        self.assertEqual(b.element('caption').text, 'метры -> кг')
+        self.assertEqual(b.title(), 'метры -> кг')
+        self.assertEqual(b.text('caption').strip(), 'метры -> кг')
         self.assertEqual(b.focused(), 'edDiam')
-        self.assertEqual(Select(b.element('cbMetall')).first_selected_option.text,
-                         'углеродистая сталь')
+        self.assertEqual(self.metal(), 'углеродистая сталь')
         self.assertEqual(self.results(), ('', ''))
-        client = self.driver.execute_script(
+        client = self.script(
             "const r = document.querySelector('.client').getBoundingClientRect();"
             "return [r.width, r.height];")
         self.assertEqual(client, [223, 206])
 
     def test_texts_fit_and_nothing_overlaps(self):
         # The extent of each label's text and of each other control, in page pixels.
-        boxes, client = self.driver.execute_script("""
+        boxes, client = self.script("""
             const boxes = {};
             for (const control of document.querySelectorAll('.client > [id]')) {
               let box = control.getBoundingClientRect();
@@ -250,12 +260,12 @@ class WindowTest(PageTest):
         self.assertEqual(self.results(), ('4.62', ''))
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4.62', '554.1'))
-        Select(b.element('cbMetall')).select_by_index(STAINLESS)
+        b.pick('cbMetall', STAINLESS)
         self.assertEqual(self.results(), ('', ''))
         for field in ['edDiam', 'edSt']:
             self.keys(Keys.ENTER)
             self.assertEqual(self.results(), ('4.56', '547.1'))
-            b.element(field).click()
+            b.click(field)
             self.keys(Keys.BACKSPACE)
             self.assertEqual(self.results(), ('', ''), field)
             self.keys('5' if field == 'edSt' else '7')
@@ -274,15 +284,15 @@ class WindowTest(PageTest):
             with self.subTest(handler=handler):
                 b.open(self.url)
                 self.type_inputs(diameter, wall, length)
-                self.driver.execute_script(calls)
+                self.script(calls)
                 self.keys(Keys.ENTER)
                 b.wait_for_dialog()
                 self.close_dialog(Keys.ENTER)
-                self.assertEqual(self.driver.execute_script('return calls'), [handler])
+                self.assertEqual(self.script('return calls'), [handler])
         # The metal list's handler runs on the user's pick.
-        self.driver.execute_script('calls.length = 0')
-        Select(b.element('cbMetall')).select_by_index(STAINLESS)
-        self.assertEqual(self.driver.execute_script('return calls'), ['cbMetallChange'])
+        self.script('calls.length = 0')
+        b.pick('cbMetall', STAINLESS)
+        self.assertEqual(self.script('return calls'), ['cbMetallChange'])
 
     def test_default_button(self):
         b = self.browser
@@ -308,7 +318,7 @@ class WindowTest(PageTest):
         b = self.browser
         self.type_inputs('57', '3.5', '12')
         self.keys(Keys.ENTER)
-        Select(b.element('cbMetall')).select_by_index(STAINLESS)
+        b.pick('cbMetall', STAINLESS)
         self.keys(Keys.ENTER)
         before = [b.value(name) for name in ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']]
         for key in [Keys.ENTER, Keys.ESCAPE]:
@@ -320,36 +330,38 @@ class WindowTest(PageTest):
             self.close_dialog(key)
             self.assertEqual([b.value(name) for name in
                               ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']], before)
-            self.assertEqual(Select(b.element('cbMetall')).first_selected_option.text,
-                             'нержавеющая сталь')
+            self.assertEqual(self.metal(), 'нержавеющая сталь')
             self.assertEqual(b.focused(), 'btAbout')
 
     def assertDashLinesWhole(self):
         """Each line of hyphens is one line on screen, and the box shows it whole."""
-        lines = self.driver.execute_script("""
+        lines = self.script("""
             const text = document.getElementById('dlgText');
             const scroller = document.querySelector('#dlgMessage .message');
             return [...text.querySelectorAll('.word')]
                 .filter((word) => /^-{2,}$/.test(word.textContent))
                 .map((word) => [word.textContent.length, word.getClientRects().length,
-                                word.getBoundingClientRect().width, text.clientWidth,
-                                scroller.scrollWidth]);""")
+                                word.getBoundingClientRect().width,
+                                text.getBoundingClientRect().width, scroller.scrollWidth]);""")
         self.assertEqual([line[:2] for line in lines], [[130, 1], [130, 1]])
         for _, _, width, box, _ in lines:
             self.assertLessEqual(width, box)
 
     def test_hints(self):
-        hints = self.driver.execute_script(
+        hints = self.script(
             "return [...document.querySelectorAll('[title]')].map((e) => [e.id, e.title]);")
-        on_top_hint = SET_ON_TOP if browser_offers_on_top(self.driver) else NO_ON_TOP
+        on_top_hint = SET_ON_TOP if browser_offers_on_top(self.browser) else NO_ON_TOP
         self.assertEqual(hints, [['edL', 'Необязательный параметр'],
                                  ['btAbout', 'Информация о расчете'],
                                  ['btAlwaysOnTop', on_top_hint]])
 
     def test_labels_name_their_fields(self):
-        names = self.driver.execute_script("""
+        # WebKitGTK's web process crashes at the next load once `labels` has been read.
+        labels = ('[...field.labels]' if self.browser.reads_labels else
+                  "[...document.querySelectorAll(`label[for='${field.id}']`)]")
+        names = self.script(f"""
             return [...document.querySelectorAll('input, select')]
-                .map((field) => [field.id, [...field.labels].map((label) => label.id)]);""")
+                .map((field) => [field.id, {labels}.map((label) => label.id)]);""")
         self.assertEqual(names, [['edDiam', ['lbDiam']], ['edSt', ['lbSt']], ['edL', ['lbL']],
                                  ['cbMetall', ['lbMetall']], ['edMass', ['lbMass']],
                                  ['edPogMass', ['lbPogMass']]])
@@ -365,6 +377,17 @@ class WindowTest(PageTest):
         self.browser.wait_for_dialog()
         self.assertAccessible()
 
+    def test_phone_keyboard(self):
+        """The three inputs ask a phone for its number keyboard and name Enter's action."""
+        # As attributes: WebKitGTK, a desktop engine, has no enterKeyHint property.
+        keyboards = self.script("""
+            return [...document.querySelectorAll('input')].map((field) => [field.id,
+                field.getAttribute('inputmode'), field.getAttribute('enterkeyhint')]);""")
+        self.assertEqual(keyboards, [['edDiam', 'decimal', 'go'], ['edSt', 'decimal', 'go'],
+                                     ['edL', 'decimal', 'go'], ['edMass', None, None],
+                                     ['edPogMass', None, None]])
+
+    @only_in('chromium')
     def test_boxes_are_announced(self):
         """What a screen reader is told of an open box: its role, name, text and modality."""
         self.type_inputs('x', '', '')
@@ -400,16 +423,15 @@ class WindowTest(PageTest):
                 ax.get('description', {}).get('value', ''), modal)
 
     def assertAccessible(self):
-        self.driver.execute_script(pathlib.Path(AXE).read_text(encoding='utf-8'))
-        violations = self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            axe.run(document).then((result) => done(result.violations.map(
-                (v) => [v.id, v.help, v.nodes.map((n) => n.target.join(' '))])));""")
+        self.script(pathlib.Path(AXE).read_text(encoding='utf-8'))
+        violations = self.script("""
+            return axe.run(document).then((result) => result.violations.map(
+                (v) => [v.id, v.help, v.nodes.map((n) => n.target.join(' '))]));""")
         self.assertEqual(violations, [])
 
 
-def browser_offers_on_top(driver):
-    return driver.execute_script("return 'documentPictureInPicture' in window")
+def browser_offers_on_top(b):
+    return b.script("return 'documentPictureInPicture' in window")
 
 
 class AlwaysOnTopTest(PageTest):
@@ -417,23 +439,22 @@ class AlwaysOnTopTest(PageTest):
 
     def state(self):
         b = self.browser
-        return [b.element('btAlwaysOnTop').get_attribute('title'),
-                b.element('btAlwaysOnTop').get_attribute('aria-pressed'),
-                Select(b.element('cbMetall')).first_selected_option.text, b.focused()]
+        return [b.attribute('btAlwaysOnTop', 'title'), b.attribute('btAlwaysOnTop', 'aria-pressed'),
+                self.metal(), b.focused()]
 
+    @only_in('chromium', 'firefox')
     def test_toggle(self):
         b = self.browser
-        self.assertTrue(browser_offers_on_top(self.driver))
+        self.assertTrue(browser_offers_on_top(b))
         self.type_inputs('57', '3.5', '12', STAINLESS)
         self.keys(Keys.ENTER)
-        main = self.driver.current_window_handle
+        main = b.window()
         self.click('btAlwaysOnTop')
-        b.wait(lambda d: len(d.window_handles) == 2)
+        b.wait(lambda: len(b.windows()) == 2)
         # The window now lives in the always-on-top window: the page keeps nothing of it.
-        self.assertFalse(self.driver.execute_script(
-            "return document.getElementById('fmMain') !== null"))
-        on_top = next(h for h in self.driver.window_handles if h != main)
-        self.driver.switch_to.window(on_top)
+        self.assertFalse(self.script("return document.getElementById('fmMain') !== null"))
+        on_top = next(h for h in b.windows() if h != main)
+        b.switch(on_top)
         self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
         # The results computed for stainless steel do not stay beside carbon steel.
         self.assertEqual([b.value('edDiam'), b.value('edSt'), b.value('edL')], ['57', '3.5', '12'])
@@ -447,27 +468,30 @@ class AlwaysOnTopTest(PageTest):
         # The second click, by keyboard, brings the window home.
         self.focus('btAlwaysOnTop')
         self.keys(Keys.SPACE)
-        self.driver.switch_to.window(main)
-        b.wait(lambda d: len(d.window_handles) == 1)
+        b.switch(main)
+        b.wait(lambda: len(b.windows()) == 1)
         self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
+    @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
-        main = self.driver.current_window_handle
+        b = self.browser
+        main = b.window()
         self.click('btAlwaysOnTop')
-        self.browser.wait(lambda d: len(d.window_handles) == 2)
-        self.driver.execute_script('documentPictureInPicture.window.close()')
-        self.browser.wait(lambda d: len(d.window_handles) == 1)
-        self.driver.switch_to.window(main)
+        b.wait(lambda: len(b.windows()) == 2)
+        self.script('documentPictureInPicture.window.close()')
+        b.wait(lambda: len(b.windows()) == 1)
+        b.switch(main)
         self.assertEqual(self.state()[:2], [SET_ON_TOP, 'false'])
 
     def test_without_an_on_top_window(self):
-        # A page from a data: address has no always-on-top window, as most browsers have none:
-        # the hint says so, and a click does the rest of its work.
+        # WebKit has no always-on-top window; in Chromium and Firefox a page from a data: address
+        # has none either. The hint says so, and a click does the rest of its work.
         b = self.browser
-        page = base64.b64encode(PAGE.read_bytes()).decode()
-        b.open(f'data:text/html;base64,{page}')
-        self.assertFalse(browser_offers_on_top(self.driver))
+        if ENGINE != 'webkit':
+            page = base64.b64encode(PAGE.read_bytes()).decode()
+            b.open(f'data:text/html;base64,{page}')
+        self.assertFalse(browser_offers_on_top(b))
         self.type_inputs('57', '3.5', '12', STAINLESS)
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4.56', '54.7'))
@@ -476,7 +500,7 @@ class AlwaysOnTopTest(PageTest):
             self.assertEqual(self.state(), [NO_ON_TOP, None, 'углеродистая сталь',
                                             'edDiam'])
             self.assertEqual(self.results(), ('', ''))
-            self.assertEqual(len(self.driver.window_handles), 1)
+            self.assertEqual(len(b.windows()), 1)
 
 
 class CommaLocaleTest(PageTest):
@@ -485,7 +509,7 @@ class CommaLocaleTest(PageTest):
     language = 'ru'
 
     def test_results_use_the_comma(self):
-        self.assertEqual(self.driver.execute_script('return navigator.language'), 'ru')
+        self.assertEqual(self.script('return navigator.language'), 'ru')
         self.type_inputs('57', '3.5', '12')
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4,62', '55,4'))
@@ -495,6 +519,48 @@ class CommaLocaleTest(PageTest):
         self.assertEqual(self.results(), ('199,8', '1,99758E6'))
 
 
+class UnusualLanguageTest(unittest.TestCase):
+    """A language that is no valid language tag breaks nothing: the page works, and the decimal
+    symbol is the point, as when a desktop edition cannot read its regional setting. WebKitGTK
+    reports "C" under the C locale; every engine here can be given "C" and "x-bogus"."""
+
+    def test_unusual_languages(self):
+        for language in ['C', 'x-bogus']:
+            with self.subTest(language=language):
+                b = browser.launch(language, 1024, 768)
+                try:
+                    self.assertWorks(b, language)
+                finally:
+                    b.quit()
+
+    @only_in('chromium')
+    def test_empty_language(self):
+        # No engine can be told to report an empty language; Chromium's protocol can make the
+        # page read one.
+        b = browser.launch('en-US', 1024, 768)
+        try:
+            b.cdp('Page.addScriptToEvaluateOnNewDocument', source="""
+                Object.defineProperty(Navigator.prototype, 'language', {get: () => ''});""")
+            self.assertWorks(b, '')
+        finally:
+            b.quit()
+
+    def assertWorks(self, b, language):
+        b.open(PAGE.as_uri())
+        self.assertEqual(b.script('return navigator.language'), language)
+        self.assertEqual(b.focused(), 'edDiam')
+        b.keys('57', Keys.TAB, '3.5', Keys.TAB, '12', Keys.ENTER)
+        self.assertEqual([b.value('edPogMass'), b.value('edMass')], ['4.62', '55.4'])
+        b.click('edL')
+        b.keys(Keys.BACKSPACE)
+        self.assertEqual([b.value('edPogMass'), b.value('edMass')], ['4.62', ''])
+        b.click('btCalc')
+        self.assertEqual([b.value('edPogMass'), b.value('edMass')], ['4.62', '4.6'])
+        b.click('btAbout')
+        self.assertEqual(b.wait_for_dialog()[0], 'Information')
+
+
+@only_in('chromium')
 class LanguageChangeTest(PageTest):
     """The decimal symbol is read again when the browser's language changes."""
 
@@ -502,15 +568,16 @@ class LanguageChangeTest(PageTest):
         self.type_inputs('57', '3.5', '12')
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4.62', '55.4'))
-        agent = self.driver.execute_script('return navigator.userAgent')
+        agent = self.script('return navigator.userAgent')
         self.browser.cdp('Emulation.setUserAgentOverride', userAgent=agent, acceptLanguage='ru')
         # Chromium changes the language here without announcing it; a browser whose user changes
         # it does announce it.
-        self.driver.execute_script("dispatchEvent(new Event('languagechange'))")
+        self.script("dispatchEvent(new Event('languagechange'))")
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4,62', '55,4'))
 
 
+@only_in('chromium')
 class SiteTest(PageTest):
     """The installable form, served from 127.0.0.1: manifest, icons, service worker, offline."""
 
@@ -524,7 +591,7 @@ class SiteTest(PageTest):
         self.server.close()
 
     def wait_for_service_worker(self):
-        self.browser.wait(lambda d: d.execute_script(
+        self.browser.wait(lambda: self.script(
             'return navigator.serviceWorker.controller !== null'), timeout=20)
 
     def test_installable(self):
@@ -538,39 +605,64 @@ class SiteTest(PageTest):
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
+    def test_home_screen_of_an_iphone(self):
+        """What iOS Safari reads when the page is added to the home screen: the name, and an
+        opaque square icon of 180 pixels (a transparent ground would turn black)."""
+        self.wait_for_service_worker()
+        home = self.script("""
+            const meta = (name) => document.querySelector(`meta[name='${name}']`).content;
+            const icon = document.querySelector("link[rel='apple-touch-icon']").href;
+            return fetch(icon).then((answer) => answer.blob()).then(createImageBitmap)
+                .then((image) => {
+                  const canvas = new OffscreenCanvas(image.width, image.height);
+                  const context = canvas.getContext('2d');
+                  context.drawImage(image, 0, 0);
+                  const corner = context.getImageData(0, 0, 1, 1).data;
+                  return [meta('apple-mobile-web-app-title'), meta('apple-mobile-web-app-capable'),
+                          image.width, image.height, corner[3]];
+                });""")
+        self.assertEqual(home, ['tubolin', 'yes', 180, 180, 255])
+
     def test_offline_after_the_first_visit(self):
         self.wait_for_service_worker()
         self.server.close()
         for url in [self.url, self.url + 'index.html']:
             with self.subTest(url=url):
                 self.browser.open(url)
-                self.assertEqual(self.driver.title, 'метры -> кг')
+                self.assertEqual(self.browser.title(), 'метры -> кг')
                 self.type_inputs('57', '3.5', '12')
                 self.keys(Keys.ENTER)
                 self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
+@only_in('chromium', 'firefox')
 class TouchTest(PageTest):
-    """A phone, 360 x 640 CSS pixels, used by touch."""
+    """A phone, 360 x 640 CSS pixels: used by touch in Chromium, which can emulate one, and by
+    clicks in a viewport of that size in Firefox. WebKitGTK's MiniBrowser window does not get
+    narrower than 447 pixels."""
 
     width, height = 360, 640
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.browser.cdp('Emulation.setDeviceMetricsOverride', width=cls.width, height=cls.height,
-                        deviceScaleFactor=2, mobile=True)
-        cls.browser.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        if ENGINE == 'chromium':
+            cls.browser.cdp('Emulation.setDeviceMetricsOverride', width=cls.width,
+                            height=cls.height, deviceScaleFactor=2, mobile=True)
+            cls.browser.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
 
     def tap(self, element_id):
-        x, y = self.driver.execute_script(f"""
+        if ENGINE != 'chromium':
+            self.click(element_id)
+            return
+        x, y = self.script(f"""
             const box = document.getElementById('{element_id}').getBoundingClientRect();
             return [box.left + box.width / 2, box.top + box.height / 2];""")
         for kind, points in [('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])]:
             self.browser.cdp('Input.dispatchTouchEvent', type=kind, touchPoints=points)
 
     def test_the_window_fills_the_width(self):
-        sizes = self.driver.execute_script("""
+        sizes = self.script("""
             const window = document.getElementById('fmMain').getBoundingClientRect();
             return [innerWidth, innerHeight, window.left, window.right, window.bottom,
                     document.documentElement.scrollWidth];""")
@@ -589,11 +681,11 @@ class TouchTest(PageTest):
         self.keys('57', Keys.TAB, '3.5', Keys.TAB, '12')
         self.tap('btCalc')
         self.assertEqual(self.results(), ('4.62', '55.4'))
-        self.driver.save_screenshot(str(screenshot('phone.png')))
+        b.screenshot(screenshot('phone.png'))
         self.tap('btAbout')
         self.assertEqual(b.wait_for_dialog()[0], 'Information')
         # The box fits the screen and scrolls sideways to show its lines of hyphens whole.
-        box, scroller = self.driver.execute_script("""
+        box, scroller = self.script("""
             const box = document.getElementById('dlgMessage').getBoundingClientRect();
             const message = document.querySelector('#dlgMessage .message');
             return [[box.left, box.right], [message.scrollWidth, message.clientWidth]];""")
@@ -601,7 +693,7 @@ class TouchTest(PageTest):
         self.assertLessEqual(box[1], self.width)
         self.assertGreater(scroller[0], scroller[1])
         WindowTest.assertDashLinesWhole(self)
-        self.driver.save_screenshot(str(screenshot('phone-information.png')))
+        b.screenshot(screenshot('phone-information.png'))
         self.close_dialog(tap=lambda: self.tap('dlgOk'))
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
@@ -612,24 +704,26 @@ class ScreenshotTest(PageTest):
     width, height = 1024, 768
 
     def test_screenshots(self):
+        b = self.browser
         self.type_inputs('57', '3.5', '12')
         self.keys(Keys.ENTER)
-        self.driver.save_screenshot(str(screenshot('desktop.png')))
-        self.browser.element('fmMain').screenshot(str(screenshot('window.png')))
+        b.screenshot(screenshot('desktop.png'))
+        b.screenshot(screenshot('window.png'), 'fmMain')
         self.click('btAbout')
-        self.browser.wait_for_dialog()
-        self.driver.save_screenshot(str(screenshot('desktop-information.png')))
+        b.wait_for_dialog()
+        b.screenshot(screenshot('desktop-information.png'))
         self.close_dialog(Keys.ENTER)
-        self.browser.element('edDiam').click()
+        self.click('edDiam')
         self.keys('e', Keys.ENTER)
-        self.browser.wait_for_dialog()
-        self.driver.save_screenshot(str(screenshot('desktop-error.png')))
+        b.wait_for_dialog()
+        b.screenshot(screenshot('desktop-error.png'))
         self.close_dialog(Keys.ESCAPE)
 
 
 def screenshot(name):
+    """Chromium's screenshots keep their plain names; the other engines' are named after them."""
     SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-    return SCREENSHOTS / name
+    return SCREENSHOTS / (name if ENGINE == 'chromium' else f'{ENGINE}-{name}')
 
 
 if __name__ == '__main__':
