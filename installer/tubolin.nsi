@@ -31,7 +31,7 @@ CRCCheck force
 !ifdef UNINSTALLER
   # A copy of the uninstaller as it will be written at install time, so that its headers can be
   # checked without running the setup program.
-  !uninstfinalize 'cp "%1" "${UNINSTALLER}"'
+  !uninstfinalize 'cp "%1" "${UNINSTALLER}"' = 0
 !endif
 
 !define PRODUCT "tubolin"
