@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Setup program for tubolin. Built by the Windows build (installer/CMakeLists.txt) with
 #   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
-#            [-DICON=...] [-DUNINSTALLER=...] tubolin.nsi
+#            [-DICON=...] [-DUNINSTALLER=...] [-DSIGN=...] tubolin.nsi
+# SIGN: a command that signs the file it is given in place (scripts/authenticode-sign).
 #
 # Installs for the current user without administrator rights; started elevated it installs for all
 # users. Command line: /S silent, /CurrentUser or /AllUsers to choose, /DesktopShortcut to add the
@@ -28,6 +29,12 @@ CRCCheck force
   !error "ARCH is win64 or win32"
 !endif
 
+!ifdef SIGN
+  # The uninstaller is signed before it is packed (and before it is copied out below), the setup
+  # program once written.
+  !uninstfinalize '"${SIGN}" "%1" "tubolin uninstaller"' = 0
+  !finalize '"${SIGN}" "%1" "tubolin ${VERSION} setup"' = 0
+!endif
 !ifdef UNINSTALLER
   # A copy of the uninstaller as it will be written at install time, so that its headers can be
   # checked without running the setup program.
