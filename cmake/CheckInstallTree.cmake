@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DPREFIX=<installed tree> -P CheckInstallTree.cmake
 # Fails unless the tree holds the program, its desktop entry and metainfo, and the icon the entry
 # names in every size the icon theme is given, each PNG really of its nominal size.

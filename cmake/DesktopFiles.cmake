@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the desktop entry and the AppStream metainfo of tubolin are, for the install rules and for
 # the tests that validate them, and the id the program gives itself. It only names and configures
 # files.
