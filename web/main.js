@@ -18,18 +18,29 @@ function SetWrappedText(box, text) {
   }));
 }
 
+// Keeps the box at least as wide as the longest word of its text, as its style asks
+// (min-content). WebKit leaves that out of the width it gives the box, whose text then scrolls
+// sideways by the difference; a width in pixels every engine counts.
+function FitLongestWord(box) {
+  const words = [...box.querySelectorAll('.word')];
+  const longest = Math.max(0, ...words.map((word) => word.getBoundingClientRect().width));
+  box.style.minWidth = `${Math.ceil(longest)}px`;
+}
+
 // The modal message box: title, icon, text and one "OK", which is the default and answers Esc.
 // Resolves once the box is closed; the browser gives the focus back to where it was.
 function ShowMessageBox(kind, title, text) {
   const root = fmMain.root;
   const dialog = root.querySelector('#dlgMessage');
+  const box = dialog.querySelector('#dlgText');
   dialog.querySelector('#dlgTitle').textContent = title;
-  SetWrappedText(dialog.querySelector('#dlgText'), text);
+  SetWrappedText(box, text);
   dialog.querySelector('#dlgIcon').className = kind;
   dialog.setAttribute('role', kind === 'information' ? 'dialog' : 'alertdialog');
   return new Promise((resolve) => {
     dialog.addEventListener('close', () => resolve(), {once: true});
     dialog.showModal();
+    FitLongestWord(box);
   });
 }
 

@@ -8,38 +8,22 @@ Environment: TUBOLIN_WEB_SITE (the site folder), TUBOLIN_LIGHTHOUSE (Lighthouse'
 TUBOLIN_NODE, TUBOLIN_CHROMIUM.
 """
 
-import json
 import os
 import pathlib
 import re
-import subprocess
 import sys
 import tempfile
 import unittest
 
 import browser
+import lighthouse
 
 SITE = pathlib.Path(os.environ['TUBOLIN_WEB_SITE']).resolve()
-LIGHTHOUSE = os.environ['TUBOLIN_LIGHTHOUSE']
-NODE = os.environ.get('TUBOLIN_NODE', 'node')
 CHECKED = ['accessibility', 'best-practices', 'seo']
 # Audit, then the ids of the elements it may fail for.
 ALLOWED_FAILURES = {'target-size': {'btAbout'}}
 METRICS = ['first-contentful-paint', 'interactive', 'total-blocking-time',
            'largest-contentful-paint']
-
-
-def audit(url, form_factor, folder):
-    """Lighthouse's report on `url` as a dict."""
-    report = pathlib.Path(folder, f'{form_factor}.json')
-    command = [NODE, LIGHTHOUSE, url, '--quiet', '--no-enable-error-reporting', '--output=json',
-               f'--output-path={report}', f'--chrome-flags={" ".join(browser.FLAGS)}',
-               '--only-categories=performance,' + ','.join(CHECKED)]
-    if form_factor == 'desktop':
-        command.append('--preset=desktop')
-    environment = {**os.environ, 'CHROME_PATH': browser.CHROMIUM}
-    subprocess.run(command, check=True, env=environment, timeout=240)
-    return json.loads(report.read_text(encoding='utf-8'))
 
 
 def failures(report):
@@ -69,7 +53,9 @@ class LighthouseTest(unittest.TestCase):
 
     def check(self, form_factor):
         with browser.served(str(SITE)) as (url, _):
-            report = audit(url, form_factor, self.folder.name)
+            report = lighthouse.audit(url, form_factor,
+                                      pathlib.Path(self.folder.name, f'{form_factor}.json'),
+                                      ['performance'] + CHECKED)
         scores = {name: round(100 * category['score'])
                   for name, category in report['categories'].items()}
         metrics = ', '.join(f'{name} {report["audits"][name]["numericValue"]:.0f} ms'
