@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Puts the page together: the template with the window from app/, the style, the window's script
-# and the icon as a data address, and the module: inside the page (MODULE, the self-contained
-# file), or beside it (MODULE_NAME, the site: NAME.js and NAME.wasm). Run with -P by the build.
+# Puts the page together: the template with the window from app/ and the style, and either
+# (MODULE) the window's script, the module and the icon inside the page, the self-contained file,
+# or (SITE_SCRIPT, SITE_MODULE, SITE_ICON: file names) all three beside it, the site's small page.
+# Run with -P by the build.
 cmake_minimum_required(VERSION 3.25)
 file(READ ${SOURCE_DIR}/tubolin.html.in page)
 file(READ ${GENERATED}/title.html title)
@@ -9,35 +10,41 @@ file(READ ${GENERATED}/form.html form)
 file(READ ${GENERATED}/form.css form_css)
 file(READ ${GENERATED}/form.js form_js)
 file(READ ${SOURCE_DIR}/tubolin.css style)
-file(READ ${SOURCE_DIR}/main.js main_js)
 if(DEFINED MODULE)
+  file(READ ${SOURCE_DIR}/main.js main_js)
   file(READ ${MODULE} module)
   set(module_links "")
   set(script_self "")
 else()
-  # The .wasm file is asked for at once, beside the script, so that it streams in and compiles
-  # while the page is parsed; the script runs once the page is (main.js waits for it by its id).
+  # Deferred, the scripts run in this order once the page is parsed and drawn; the .wasm file is
+  # asked for at once, so that it streams in and compiles meanwhile.
+  set(main_js "")
   set(module "")
-  set(module_links "<link rel=\"preload\" href=\"${MODULE_NAME}.wasm\" as=\"fetch\" \
+  set(module_links "<link rel=\"preload\" href=\"${SITE_MODULE}.wasm\" as=\"fetch\" \
 type=\"application/wasm\" crossorigin>
-<script id=\"module\" src=\"${MODULE_NAME}.js\" defer></script>
+<script src=\"${SITE_SCRIPT}\" defer></script>
+<script id=\"module\" src=\"${SITE_MODULE}.js\" defer></script>
 ")
   set(script_self "'self' ")
 endif()
 
-# The SVG as a data address inside a double-quoted attribute.
-file(READ ${ICON} icon)
-string(REGEX REPLACE "<\\?xml[^>]*>" "" icon "${icon}")
-string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" icon "${icon}")
-string(REGEX REPLACE "[\r\n]+ *" " " icon "${icon}")
-string(STRIP "${icon}" icon)
-string(REPLACE "\"" "'" icon "${icon}")
-string(REPLACE "%" "%25" icon "${icon}")
-string(REPLACE "#" "%23" icon "${icon}")
-string(REPLACE "<" "%3C" icon "${icon}")
-string(REPLACE ">" "%3E" icon "${icon}")
-string(REPLACE " " "%20" icon "${icon}")
-set(icon "data:image/svg+xml,${icon}")
+if(DEFINED SITE_ICON)
+  set(icon ${SITE_ICON})
+else()
+  # The SVG as a data address inside a double-quoted attribute.
+  file(READ ${ICON} icon)
+  string(REGEX REPLACE "<\\?xml[^>]*>" "" icon "${icon}")
+  string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" icon "${icon}")
+  string(REGEX REPLACE "[\r\n]+ *" " " icon "${icon}")
+  string(STRIP "${icon}" icon)
+  string(REPLACE "\"" "'" icon "${icon}")
+  string(REPLACE "%" "%25" icon "${icon}")
+  string(REPLACE "#" "%23" icon "${icon}")
+  string(REPLACE "<" "%3C" icon "${icon}")
+  string(REPLACE ">" "%3E" icon "${icon}")
+  string(REPLACE " " "%20" icon "${icon}")
+  set(icon "data:image/svg+xml,${icon}")
+endif()
 
 # Licence headers are the sources'; the page carries its own once.
 string(REGEX REPLACE "^/\\* SPDX-License-Identifier: MIT \\*/\n" "" style "${style}")

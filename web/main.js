@@ -266,7 +266,7 @@ function OfferInstallation() {
 }
 
 // tubolin.html carries its module inside; the site brings it beside the page, in a deferred script
-// that runs once the page is parsed, while its .wasm file streams in and compiles.
+// that runs after this one, while its .wasm file streams in and compiles.
 function LoadModule() {
   const script = document.getElementById('module');
   if (!script)
