@@ -652,6 +652,10 @@ class SiteTest(PageTest):
 
     def test_installable(self):
         self.wait_for_service_worker()
+        # The module came beside the page, as a .wasm file the browser can compile as it arrives.
+        self.assertTrue(self.script(
+            "return performance.getEntriesByName(arguments[0]).length === 1",
+            self.url + 'tubolin-module.wasm'))
         manifest = self.browser.cdp('Page.getAppManifest')
         self.assertEqual(manifest.get('errors'), [])
         self.assertIn('"short_name": "tubolin"', manifest['data'])
