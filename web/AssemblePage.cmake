@@ -51,7 +51,8 @@ string(REGEX REPLACE "^/\\* SPDX-License-Identifier: MIT \\*/\n" "" style "${sty
 string(REGEX REPLACE "^// SPDX-License-Identifier: MIT\n" "" main_js "${main_js}")
 
 # Each @NAME@ takes the variable of that name in lower case.
-foreach(name IN ITEMS TITLE MODULE_LINKS SCRIPT_SELF FORM_CSS ICON STYLE FORM FORM_JS MODULE MAIN_JS)
+foreach(name IN ITEMS TITLE MODULE_LINKS SCRIPT_SELF FORM_CSS ICON STYLE FORM FORM_JS MODULE
+                      MAIN_JS)
   string(TOLOWER ${name} variable)
   string(REPLACE "@${name}@" "${${variable}}" page "${page}")
 endforeach()

@@ -72,4 +72,5 @@ add_test(NAME web_lighthouse
          COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/lighthouse_test.py)
 set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT "${web_test_environment}" TIMEOUT 600)
 add_test(NAME web_html_check
-         COMMAND ${TUBOLIN_JAVA} -jar ${TUBOLIN_VNU} ${TUBOLIN_WEB_PAGE} ${TUBOLIN_WEB_SITE}/index.html)
+         COMMAND ${TUBOLIN_JAVA} -jar ${TUBOLIN_VNU}
+                 ${TUBOLIN_WEB_PAGE} ${TUBOLIN_WEB_SITE}/index.html)
