@@ -1,8 +1,14 @@
 # SPDX-License-Identifier: MIT
 # The manifest and the service worker of the installable page. The worker's cache is named after
-# the page's contents, so that a new page replaces the old one at its next visit.
+# the contents of the page, its script and its module, so that a new page replaces the old one at its next
+# visit.
 cmake_minimum_required(VERSION 3.25)
-file(SHA256 ${SITE}/index.html page_hash)
+set(contents "")
+foreach(file IN ITEMS index.html ${SITE_SCRIPT} ${SITE_MODULE}.js ${SITE_MODULE}.wasm)
+  file(SHA256 ${SITE}/${file} file_hash)
+  string(APPEND contents "${file_hash} ${file}\n")
+endforeach()
+string(SHA256 page_hash "${contents}")
 string(SUBSTRING ${page_hash} 0 16 CACHE_NAME)
 set(CACHE_NAME "tubolin-${VERSION}-${CACHE_NAME}")
 configure_file(${SOURCE_DIR}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)

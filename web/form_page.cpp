@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Writes the window's markup and the texts its script needs, both from app/, at build time:
-//   form_page TITLE_HTML FORM_HTML FORM_JS
+// Writes the window's markup, its size for the style and the texts and constants its script needs,
+// all from app/, at build time:
+//   form_page TITLE_HTML FORM_HTML FORM_CSS FORM_JS
 // The controls are written in tab order, each after its label, so that the page's own focus order
 // is the window's and no tabindex is needed.
 
 #include "error_report.h"
 #include "form.h"
 #include "information.h"
+#include "pipe_mass.h"
 
 #include <fstream>
 #include <iostream>
@@ -99,12 +101,12 @@ std::string Element(const app::Control& control) {
                Html(control.text) + "</label>";
     }
     case app::ControlKind::Edit:
-        // A phone shows its number keyboard for the inputs, with Enter named as the action it
-        // starts: the calculation, from any of the three.
+        // The text keyboard: a phone's number pads lack "-", "+" and "e", and an iPhone's shows
+        // the region's decimal mark only, a comma in Russia (doc/web.md). Enter is named as the
+        // action it starts: the calculation, from any of the three.
         return "<input" + common + " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
                " autocapitalize=\"off\"" +
-               (control.readOnly ? " readonly" : " inputmode=\"decimal\" enterkeyhint=\"go\"") +
-               '>';
+               (control.readOnly ? " readonly" : " inputmode=\"text\" enterkeyhint=\"go\"") + '>';
     case app::ControlKind::ComboBox: {
         std::string select = "<select" + common + '>';
         for (std::string_view metal : app::kMetals)
@@ -160,6 +162,13 @@ std::string FormHtml() {
            Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
 }
 
+// The style scales the window from these: the client area and the font, in pixels at 96 dpi.
+std::string FormCss() {
+    return ":root {\n  --client-width: " + std::to_string(app::kClientWidth) +
+           ";\n  --client-height: " + std::to_string(app::kClientHeight) +
+           ";\n  --font-pixels: " + std::to_string(app::kFontPixels) + ";\n}\n";
+}
+
 std::string FormJs() {
     std::string js = "const kForm = {\n";
     auto field = [&](std::string_view name, std::string_view value) {
@@ -173,6 +182,7 @@ std::string FormJs() {
     field("unexpectedError", app::kUnexpectedError);
     field("applicationTitle", app::ApplicationTitle(kPageFile));
     field("informationText", app::InformationText());
+    js += "  carbonSteel: " + std::to_string(calc::kCarbonSteel) + ",\n";
     js += "  width: " + std::to_string(app::kClientWidth) +
           ",\n  height: " + std::to_string(app::kClientHeight) + ",\n};\n";
     return js;
@@ -187,12 +197,13 @@ bool Write(const char* path, const std::string& text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::cerr << "usage: form_page TITLE_HTML FORM_HTML FORM_JS\n";
+    if (argc != 5) {
+        std::cerr << "usage: form_page TITLE_HTML FORM_HTML FORM_CSS FORM_JS\n";
         return 2;
     }
     const std::string title = "<title>" + Html(app::kCaption) + "</title>";
-    if (!Write(argv[1], title) || !Write(argv[2], FormHtml()) || !Write(argv[3], FormJs())) {
+    if (!Write(argv[1], title) || !Write(argv[2], FormHtml()) || !Write(argv[3], FormCss()) ||
+        !Write(argv[4], FormJs())) {
         std::cerr << "form_page: cannot write the output\n";
         return 1;
     }

@@ -18,18 +18,29 @@ function SetWrappedText(box, text) {
   }));
 }
 
+// Keeps the box at least as wide as the longest word of its text, as its style asks
+// (min-content). WebKit leaves that out of the width it gives the box, whose text then scrolls
+// sideways by the difference; a width in pixels every engine counts.
+function FitLongestWord(box) {
+  const words = [...box.querySelectorAll('.word')];
+  const longest = Math.max(0, ...words.map((word) => word.getBoundingClientRect().width));
+  box.style.minWidth = `${Math.ceil(longest)}px`;
+}
+
 // The modal message box: title, icon, text and one "OK", which is the default and answers Esc.
 // Resolves once the box is closed; the browser gives the focus back to where it was.
 function ShowMessageBox(kind, title, text) {
   const root = fmMain.root;
   const dialog = root.querySelector('#dlgMessage');
+  const box = dialog.querySelector('#dlgText');
   dialog.querySelector('#dlgTitle').textContent = title;
-  SetWrappedText(dialog.querySelector('#dlgText'), text);
+  SetWrappedText(box, text);
   dialog.querySelector('#dlgIcon').className = kind;
   dialog.setAttribute('role', kind === 'information' ? 'dialog' : 'alertdialog');
   return new Promise((resolve) => {
     dialog.addEventListener('close', () => resolve(), {once: true});
     dialog.showModal();
+    FitLongestWord(box);
   });
 }
 
@@ -46,22 +57,25 @@ class TfmMain {
     this.FormCreate();
   }
 
+  // Every handler runs through the general error report, once, here at its edge.
   ConnectHandlers() {
+    const connect = (control, event, handler) =>
+      control.addEventListener(event, () => this.ReportErrorsOf(() => this[handler]()));
     // Changes made by code are announced by EmptyEdit() through the same event.
-    this.edDiam.addEventListener('input', () => this.edDiamChange());
-    this.edSt.addEventListener('input', () => this.edStChange());
-    this.edL.addEventListener('input', () => this.edLChange());
+    connect(this.edDiam, 'input', 'edDiamChange');
+    connect(this.edSt, 'input', 'edStChange');
+    connect(this.edL, 'input', 'edLChange');
     // "change" comes from the user's pick only, never from setting the selection in code.
-    this.cbMetall.addEventListener('change', () => this.cbMetallChange());
-    this.btCalc.addEventListener('click', () => this.btCalcClick());
-    this.btAbout.addEventListener('click', () => this.btAboutClick());
-    this.btAlwaysOnTop.addEventListener('click', () => this.btAlwaysOnTopClick());
+    connect(this.cbMetall, 'change', 'cbMetallChange');
+    connect(this.btCalc, 'click', 'btCalcClick');
+    connect(this.btAbout, 'click', 'btAboutClick');
+    connect(this.btAlwaysOnTop, 'click', 'btAlwaysOnTopClick');
     this.root.addEventListener('keydown', (event) => this.KeyDown(event));
     window.addEventListener('languagechange', () => this.ReadDecimalSymbol());
   }
 
   FormCreate() {
-    this.cbMetall.selectedIndex = 0;
+    this.cbMetall.selectedIndex = kForm.carbonSteel;
     if (!TfmMain.CanStayOnTop())
       this.SetHint(this.btAlwaysOnTop, kForm.noOnTopHint);
     else
@@ -95,7 +109,9 @@ class TfmMain {
     this.decimalSetting = decimal ? decimal.value : '';
   }
 
-  // The general error report: a handler's error ends it and is shown; the page goes on.
+  // The general error report: a handler's error ends it and is shown; the page goes on. The body
+  // runs at once, up to its first wait, so that a change handler has done its work when the
+  // change that ran it returns.
   async ReportErrorsOf(body) {
     try {
       await body();
@@ -127,26 +143,26 @@ class TfmMain {
     this.edMass.value = '';
   }
 
-  btCalcClick() {
-    return this.ReportErrorsOf(async () => {
-      const module = await this.module;
-      const answer = module.ccall('tubolin_calculate', 'string',
-          ['string', 'string', 'string', 'number', 'string'],
-          [this.edDiam.value, this.edSt.value, this.edL.value, this.cbMetall.selectedIndex,
-            this.decimalSetting]).split('\t');
-      if (answer[0] === 'results') {
-        this.edPogMass.value = answer[1];
-        this.edMass.value = answer[2];
-      } else if (answer[0] === 'error') {
-        await ShowMessageBox('error', kForm.errorTitle, answer[1]);
-        // Only now, after the box: emptying runs the change handlers, which empty stale results.
-        this.EmptyEdit(this[answer[2]]);
-        if (answer[3])
-          this[answer[3]].focus();
-      } else {
-        await ShowMessageBox('error', kForm.applicationTitle, answer[1]);
-      }
-    });
+  async btCalcClick() {
+    const module = await this.module;
+    const [kind, text, emptied, focus] = module.ccall('tubolin_calculate', 'string',
+        ['string', 'string', 'string', 'number', 'string'],
+        [this.edDiam.value, this.edSt.value, this.edL.value, this.cbMetall.selectedIndex,
+          this.decimalSetting]).split('\t');
+    if (kind === 'results') {
+      this.edPogMass.value = text;
+      this.edMass.value = emptied;
+    } else if (kind === 'error') {
+      await ShowMessageBox('error', kForm.errorTitle, text);
+      // Only now, after the box: emptying runs the change handlers, which empty stale results. An
+      // error that names no field to empty or to focus leaves that as it is.
+      if (emptied)
+        this.EmptyEdit(this[emptied]);
+      if (focus)
+        this[focus].focus();
+    } else {
+      await ShowMessageBox('error', kForm.applicationTitle, text);
+    }
   }
 
   cbMetallChange() {
@@ -167,8 +183,7 @@ class TfmMain {
   }
 
   btAboutClick() {
-    return this.ReportErrorsOf(
-        () => ShowMessageBox('information', kForm.informationTitle, kForm.informationText));
+    return ShowMessageBox('information', kForm.informationTitle, kForm.informationText);
   }
 
   SetHint(control, hint) {
@@ -219,18 +234,16 @@ class TfmMain {
     this.btAlwaysOnTop.setAttribute('aria-pressed', String(onTop));
   }
 
-  btAlwaysOnTopClick() {
-    return this.ReportErrorsOf(async () => {
-      if (TfmMain.CanStayOnTop()) {
-        await fmMain.SetAlwaysOnTop(!fmMain.IsAlwaysOnTop());
-        fmMain.ShowOnTopState();
-      }
-      // Results computed for another metal must not stay beside carbon steel.
-      if (this.cbMetall.selectedIndex !== 0)
-        this.EmptyResults();
-      this.cbMetall.selectedIndex = 0;
-      this.edDiam.focus();
-    });
+  async btAlwaysOnTopClick() {
+    if (TfmMain.CanStayOnTop()) {
+      await this.SetAlwaysOnTop(!this.IsAlwaysOnTop());
+      this.ShowOnTopState();
+    }
+    // Results computed for another metal must not stay beside carbon steel.
+    if (this.cbMetall.selectedIndex !== kForm.carbonSteel)
+      this.EmptyResults();
+    this.cbMetall.selectedIndex = kForm.carbonSteel;
+    this.edDiam.focus();
   }
 }
 
@@ -252,7 +265,19 @@ function OfferInstallation() {
   navigator.serviceWorker.register('sw.js').catch(() => links.forEach((link) => link.remove()));
 }
 
-new TfmMain(TubolinModule());
+// tubolin.html carries its module inside; the site brings it beside the page, in a deferred script
+// that runs after this one, while its .wasm file streams in and compiles.
+function LoadModule() {
+  const script = document.getElementById('module');
+  if (!script)
+    return TubolinModule();
+  return new Promise((resolve, reject) => {
+    script.addEventListener('load', () => resolve(TubolinModule()), {once: true});
+    script.addEventListener('error', () => reject(new Error(kForm.unexpectedError)), {once: true});
+  });
+}
+
+new TfmMain(LoadModule());
 // Marks for the tests and the start-up figures: the window takes input, the module has arrived.
 performance.mark('tubolin-window');
 fmMain.module.then(() => performance.mark('tubolin-module'));

@@ -10,16 +10,19 @@ find_program(TUBOLIN_WEBKIT_DRIVER WebKitWebDriver REQUIRED)
 find_program(TUBOLIN_XVFB Xvfb REQUIRED)
 find_program(TUBOLIN_LOCALEDEF localedef REQUIRED)
 find_program(TUBOLIN_NODE node REQUIRED)
+find_program(TUBOLIN_JAVA java REQUIRED)
 # WebKitGTK's browser lives in the library's own folder, named after the architecture.
 file(GLOB webkit_folders LIST_DIRECTORIES true /usr/lib/*/webkit2gtk-4.1)
 find_program(TUBOLIN_MINIBROWSER MiniBrowser PATHS ${webkit_folders} NO_DEFAULT_PATH REQUIRED)
 # Debian's Python, which has python3-selenium, whatever python3 comes first on the PATH.
 set(TUBOLIN_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with Debian's python3-selenium")
-# axe-core and puppeteer-core from npm, installed by scripts/web-test.
-set(TUBOLIN_AXE ${PROJECT_BINARY_DIR}/test-tools/node_modules/axe-core/axe.min.js
-    CACHE FILEPATH "axe-core's axe.min.js")
-set(TUBOLIN_PUPPETEER ${PROJECT_BINARY_DIR}/test-tools/node_modules/puppeteer-core
-    CACHE PATH "puppeteer-core's folder")
+# axe-core, puppeteer-core, Lighthouse and the Nu Html Checker from npm, installed by
+# scripts/web-test.
+set(test_tools ${PROJECT_BINARY_DIR}/test-tools/node_modules)
+set(TUBOLIN_AXE ${test_tools}/axe-core/axe.min.js CACHE FILEPATH "axe-core's axe.min.js")
+set(TUBOLIN_PUPPETEER ${test_tools}/puppeteer-core CACHE PATH "puppeteer-core's folder")
+set(TUBOLIN_LIGHTHOUSE ${test_tools}/lighthouse/cli/index.js CACHE FILEPATH "Lighthouse's CLI")
+set(TUBOLIN_VNU ${test_tools}/vnu-jar/build/dist/vnu.jar CACHE FILEPATH "The Nu Html Checker")
 
 set(web_test_environment
     TUBOLIN_WEB_PAGE=${TUBOLIN_WEB_PAGE}
@@ -32,6 +35,8 @@ set(web_test_environment
     TUBOLIN_PUPPETEER=${TUBOLIN_PUPPETEER}
     TUBOLIN_WEBKIT_DRIVER=${TUBOLIN_WEBKIT_DRIVER}
     TUBOLIN_MINIBROWSER=${TUBOLIN_MINIBROWSER}
+    TUBOLIN_LIGHTHOUSE=${TUBOLIN_LIGHTHOUSE}
+    TUBOLIN_NODE=${TUBOLIN_NODE}
     PYTHONDONTWRITEBYTECODE=1)
 
 # Test name, then the test classes it runs; each runs in every engine, as web_NAME_ENGINE. What an
@@ -60,3 +65,12 @@ endforeach()
 add_test(NAME web_page_size
          COMMAND ${CMAKE_COMMAND} -DPAGE=${TUBOLIN_WEB_PAGE} -DMAX_BYTES=153600
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/web/CheckPageSize.cmake)
+
+# Outside auditors: Lighthouse on the site, as a phone and as a desktop sees it, and the Nu Html
+# Checker on both pages in one run of Java.
+add_test(NAME web_lighthouse
+         COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/lighthouse_test.py)
+set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT "${web_test_environment}" TIMEOUT 600)
+add_test(NAME web_html_check
+         COMMAND ${TUBOLIN_JAVA} -jar ${TUBOLIN_VNU}
+                 ${TUBOLIN_WEB_PAGE} ${TUBOLIN_WEB_SITE}/index.html)

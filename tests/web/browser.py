@@ -355,7 +355,7 @@ def launch(language='en-US', width=1024, height=768, engine=None):
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
-                      '.svg': 'image/svg+xml'}
+                      '.svg': 'image/svg+xml', '.wasm': 'application/wasm'}
 
     def log_message(self, *args):
         pass

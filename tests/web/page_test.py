@@ -117,6 +117,18 @@ class PageTest(unittest.TestCase):
     def metal(self):
         return self.browser.selected('cbMetall')
 
+    def assertPhoneKeyboard(self):
+        """The three inputs ask a phone for its text keyboard, whose digits page has ".", "-" and
+        "+" in every region, and name Enter's action. A decimal pad has no "-" or "e", and on an
+        iPhone set to Russia its one mark is ","."""
+        # As attributes: WebKitGTK, a desktop engine, has no enterKeyHint property.
+        keyboards = self.script("""
+            return [...document.querySelectorAll('input')].map((field) => [field.id,
+                field.getAttribute('inputmode'), field.getAttribute('enterkeyhint')]);""")
+        self.assertEqual(keyboards, [['edDiam', 'text', 'go'], ['edSt', 'text', 'go'],
+                                     ['edL', 'text', 'go'], ['edMass', None, None],
+                                     ['edPogMass', None, None]])
+
 
 class WindowTest(PageTest):
     """The window from file://, the self-contained page."""
@@ -239,6 +251,49 @@ class WindowTest(PageTest):
         self.keys('12', Keys.ENTER)
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
+    def test_every_handler_reports_its_faults(self):
+        """A fault in any handler ends it and goes to the general error report; the page goes
+        on."""
+        b = self.browser
+        cases = [  # handler, what the user does to run it
+            ('edDiamChange', lambda: self.keys('5')),
+            ('edStChange', lambda: self.keys(Keys.TAB, '5')),
+            ('edLChange', lambda: self.keys(Keys.TAB, Keys.TAB, '5')),
+            ('cbMetallChange', lambda: b.pick('cbMetall', STAINLESS)),
+            ('btCalcClick', lambda: self.keys(Keys.ENTER)),
+            ('btAboutClick', lambda: self.click('btAbout')),
+            ('btAlwaysOnTopClick', lambda: self.click('btAlwaysOnTop')),
+        ]
+        for handler, run in cases:
+            with self.subTest(handler=handler):
+                b.open(self.url)
+                self.script(f"fmMain.{handler} = () => {{ throw new Error('{handler}'); }}")
+                run()
+                self.assertEqual(b.wait_for_dialog(),
+                                 ['tubolin', handler + '.', 'alertdialog', 'error', True])
+                self.close_dialog(Keys.ENTER)
+        self.type_inputs('57', '3.5', '12')
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4.62', '55.4'))
+
+    def test_input_error_without_a_field(self):
+        """An input error that names no field to empty empties nothing; the focus goes to the
+        field it names, else stays. No calculation gives one today: a stand-in module does."""
+        b = self.browser
+        for focus, focus_after in [('', 'edSt'), ('edL', 'edL')]:
+            with self.subTest(focus=focus):
+                b.open(self.url)
+                self.type_inputs('57', '3.5', '12')
+                self.focus('edSt')
+                self.script("fmMain.module = Promise.resolve({ccall: () => arguments[0]});",
+                            f'error\t{WALL_ERROR}\t\t{focus}')
+                self.keys(Keys.ENTER)
+                self.assertEqual(b.wait_for_dialog()[:2], ['Error', WALL_ERROR])
+                self.close_dialog(Keys.ENTER)
+                self.assertEqual([b.value(name) for name in ['edDiam', 'edSt', 'edL']],
+                                 ['57', '3.5', '12'])
+                self.assertEqual(b.focused(), focus_after)
+
     def test_tab_order(self):
         seen = [self.browser.focused()]
         for _ in TAB_ORDER[1:]:
@@ -327,6 +382,11 @@ class WindowTest(PageTest):
                              ['Information', INFORMATION, 'dialog', 'information', True])
             self.assertEqual(b.focused(), 'dlgOk')
             self.assertDashLinesWhole()
+            # The lines fit this screen: nothing to scroll to.
+            self.assertEqual(self.script("""
+                const message = document.querySelector('#dlgMessage .message');
+                return [message.scrollWidth - message.clientWidth,
+                        message.offsetHeight - message.clientHeight];"""), [0, 0])
             self.close_dialog(key)
             self.assertEqual([b.value(name) for name in
                               ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']], before)
@@ -378,14 +438,7 @@ class WindowTest(PageTest):
         self.assertAccessible()
 
     def test_phone_keyboard(self):
-        """The three inputs ask a phone for its number keyboard and name Enter's action."""
-        # As attributes: WebKitGTK, a desktop engine, has no enterKeyHint property.
-        keyboards = self.script("""
-            return [...document.querySelectorAll('input')].map((field) => [field.id,
-                field.getAttribute('inputmode'), field.getAttribute('enterkeyhint')]);""")
-        self.assertEqual(keyboards, [['edDiam', 'decimal', 'go'], ['edSt', 'decimal', 'go'],
-                                     ['edL', 'decimal', 'go'], ['edMass', None, None],
-                                     ['edPogMass', None, None]])
+        self.assertPhoneKeyboard()
 
     @only_in('chromium')
     def test_boxes_are_announced(self):
@@ -508,6 +561,9 @@ class CommaLocaleTest(PageTest):
 
     language = 'ru'
 
+    def test_phone_keyboard(self):
+        self.assertPhoneKeyboard()
+
     def test_results_use_the_comma(self):
         self.assertEqual(self.script('return navigator.language'), 'ru')
         self.type_inputs('57', '3.5', '12')
@@ -596,6 +652,10 @@ class SiteTest(PageTest):
 
     def test_installable(self):
         self.wait_for_service_worker()
+        # The module came beside the page, as a .wasm file the browser can compile as it arrives.
+        self.assertTrue(self.script(
+            "return performance.getEntriesByName(arguments[0]).length === 1",
+            self.url + 'tubolin-module.wasm'))
         manifest = self.browser.cdp('Page.getAppManifest')
         self.assertEqual(manifest.get('errors'), [])
         self.assertIn('"short_name": "tubolin"', manifest['data'])
