@@ -23,7 +23,7 @@ constexpr int BitsOfPowerOfFive(int power) {
 
 class BigNumber {
 public:
-    // The writing scales by 5^q with q up to 4969, for the smallest denormal; the rest is margin.
+    // The writing scales by 5^q with q up to 4968, for the smallest denormal; the rest is margin.
     static constexpr int kLargestPowerOfFive = 4980;
     static constexpr int kLimbs = 380;
 

@@ -7,11 +7,11 @@
 // denormal operands and inexact results stay silent.
 //
 // FromBits also makes the encodings no arithmetic gives, and they behave as on a 387 or later
-// unit. Unnormals (the integer bit clear above the lowest exponent, their zero too), pseudo-
-// infinities and pseudo-NaNs are invalid operands: arithmetic on them raises the invalid fault and
-// gives the negative quiet NaN, and every comparison with them, equality too, raises it and is
-// unordered. A pseudo-denormal (the integer bit set at the lowest exponent) counts at its value,
-// like a denormal. Negation and Abs change the sign bit alone, as FCHS and FABS do.
+// unit. Unnormals (the integer bit clear above the lowest exponent, their zero too),
+// pseudo-infinities and pseudo-NaNs are invalid operands: arithmetic on them raises the invalid
+// fault and gives the negative quiet NaN, and every comparison with them, equality too, raises it
+// and is unordered. A pseudo-denormal (the integer bit set at the lowest exponent) counts at its
+// value, like a denormal. Negation and Abs change the sign bit alone, as FCHS and FABS do.
 
 #include <bit>
 #include <cstdint>
