@@ -5,7 +5,6 @@
 #include "number_traits.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace calc {
 
@@ -69,7 +68,9 @@ std::string Zero(int digits, std::string_view decimalSymbol) {
 
 template <class T>
 std::string FormatFixedIn(T value, int precision, int digits, std::string_view decimalSymbol) {
-    if (IsNan(value))
+    // Compared with itself as the x87 compares: unordered for a NaN and for an encoding the unit
+    // refuses as an operand, and, for those and a signalling NaN, the invalid-operation fault.
+    if (value != value)
         return "NAN";
     if (IsInf(value))
         return SignBit(value) ? "-INF" : "INF";

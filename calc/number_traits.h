@@ -113,9 +113,6 @@ template <> struct NumberTraits<long double> {
         1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 };
 
-inline bool IsNan(long double x) {
-    return std::isnan(x);
-}
 inline bool IsInf(long double x) {
     return std::isinf(x);
 }

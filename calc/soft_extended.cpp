@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "soft_extended.h"
 
+#include "extended.h"
 #include "uint128.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -38,7 +38,7 @@ Extended Zero(bool negative) {
     return Extended::FromBits(SignBits(negative), 0);
 }
 
-// Unnormals, pseudo-infinities and pseudo-NaNs: encodings the x87 refuses as operands.
+// Unsupported: the encodings the x87 refuses as operands.
 enum class Kind { Zero, Finite, Infinity, Nan, Unsupported };
 
 // A finite value is significand x 2^exponent with the significand's top bit set.
@@ -51,13 +51,12 @@ struct Unpacked {
 
 Unpacked Unpack(Extended x) {
     const bool negative = SignBit(x);
+    if (IsUnsupported(x))
+        return {Kind::Unsupported, negative};
     const int biased = x.SignExponent() & kMaxBiased;
     const std::uint64_t significand = x.Significand();
-    if (biased == kMaxBiased) {
-        if ((significand & kIntegerBit) == 0)
-            return {Kind::Unsupported, negative};
+    if (biased == kMaxBiased)
         return {(significand << 1) == 0 ? Kind::Infinity : Kind::Nan, negative};
-    }
     if (biased == 0) {
         // Denormals, and pseudo-denormals with the integer bit set, both at the scale of
         // exponent 1.
@@ -66,8 +65,6 @@ Unpacked Unpack(Extended x) {
         const int shift = std::countl_zero(significand);
         return {Kind::Finite, negative, 1 - kBias - 63 - shift, significand << shift};
     }
-    if ((significand & kIntegerBit) == 0)
-        return {Kind::Unsupported, negative};
     return {Kind::Finite, negative, biased - kBias - 63, significand};
 }
 
@@ -323,7 +320,12 @@ bool operator<=(Extended a, Extended b) {
 
 namespace {
 
-constexpr bool kHostIsX87 = LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384;
+// The test that picks the x87 path: an 80-bit long double elsewhere (m68k) is laid out otherwise.
+#ifdef TUBOLIN_HAVE_X87
+constexpr bool kHostIsX87 = true;
+#else
+constexpr bool kHostIsX87 = false;
+#endif
 
 } // namespace
 

@@ -5,6 +5,13 @@
 // arithmetic at 64-bit precision with round to nearest even, bit for bit. Invalid operations,
 // divisions by zero and overflows raise sticky faults, as they raise the x87 flags; underflow,
 // denormal operands and inexact results stay silent.
+//
+// FromBits also makes the encodings no arithmetic gives, and they behave as on a 387 or later
+// unit. Unnormals (the integer bit clear above the lowest exponent, their zero too),
+// pseudo-infinities and pseudo-NaNs are invalid operands: arithmetic on them raises the invalid
+// fault and gives the negative quiet NaN, and every comparison with them, equality too, raises it
+// and is unordered. A pseudo-denormal (the integer bit set at the lowest exponent) counts at its
+// value, like a denormal. Negation and Abs change the sign bit alone, as FCHS and FABS do.
 
 #include <bit>
 #include <cstdint>
@@ -88,11 +95,15 @@ private:
 constexpr bool SignBit(Extended x) {
     return (x.SignExponent() & 0x8000) != 0;
 }
+// An unnormal, a pseudo-infinity or a pseudo-NaN: an encoding the x87 refuses as an operand.
+constexpr bool IsUnsupported(Extended x) {
+    return (x.SignExponent() & 0x7fff) != 0 && (x.Significand() >> 63) == 0;
+}
 constexpr bool IsNan(Extended x) {
-    return (x.SignExponent() & 0x7fff) == 0x7fff && (x.Significand() << 1) != 0;
+    return (x.SignExponent() & 0x7fff) == 0x7fff && x.Significand() > std::uint64_t{1} << 63;
 }
 constexpr bool IsInf(Extended x) {
-    return (x.SignExponent() & 0x7fff) == 0x7fff && (x.Significand() << 1) == 0;
+    return (x.SignExponent() & 0x7fff) == 0x7fff && x.Significand() == std::uint64_t{1} << 63;
 }
 constexpr Extended Abs(Extended x) {
     return Extended::FromBits(x.SignExponent() & 0x7fff, x.Significand());

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One operation of the extended format, by the x87 unit and by calc::Extended: the result's bits,
-// a comparison's truth and the faults must agree. The first byte picks the operation and how the
-// rest is read: as the two operands' ten bytes each, raw, or as the seed of operands drawn across
-// the classes of the format, the second placed near the first.
+// a comparison's truth and the faults must agree, and so must FormatFixed's text and faults for
+// the first operand. The first byte picks the operation and how the rest is read: as the two
+// operands' ten bytes each, raw, or as the seed of operands drawn across the classes of the format,
+// the second placed near the first.
 
 #include "extended_check.h"
 #include "extended_operands.h"
@@ -44,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::swap(a, b);
     }
     Require(extended_check::Difference(op, a, b));
+    Require(extended_check::FormatDifference(a, data[0] % 19));
     return 0;
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 // One operation of the extended format done twice, by the x87 unit and by calc::Extended, and the
-// two outcomes compared: the result's bits, the truth of a comparison and the faults raised. Shared
+// two outcomes compared: the result's bits, the truth of a comparison and the faults raised; the
+// same for the writing of one value. Shared
 // by the seeded test and the fuzz target; x86 only.
 
 #include "calculate.h"
 #include "extended_operands.h"
+#include "format_fixed.h"
 #include "fp_fault.h"
 #include "pipe_mass.h"
 #include "soft_extended.h"
@@ -113,6 +115,21 @@ inline std::string Difference(Op op, calc::Extended a, calc::Extended b) {
     static const char* const kNames[] = {"+", "-", "*", "/", "==", "<", "<="};
     return Bits(a) + " " + kNames[static_cast<int>(op)] + " " + Bits(b) + ": x87 " + Describe(x87) +
            ", software " + Describe(soft);
+}
+
+// FormatFixed's text and the faults it raises, for one value through both paths; empty when they
+// agree.
+inline std::string FormatDifference(calc::Extended x, int digits) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const std::string x87 = calc::FormatFixedIn<long double>(x.ToHost(), 6, digits, ".") +
+                            " faults " + std::to_string(X87Faults());
+    calc::ClearSoftFaults();
+    const std::string soft = calc::FormatFixedIn<calc::Extended>(x, 6, digits, ".") + " faults " +
+                             std::to_string(calc::SoftFaults());
+    if (x87 == soft)
+        return "";
+    return "FormatFixed(" + Bits(x) + ", 6, " + std::to_string(digits) + "): x87 " + x87 +
+           ", software " + soft;
 }
 
 // The calculate command in one number type: its outcome, or the text of its fault.

@@ -36,6 +36,30 @@ TEST(ExtendedDifferential, TheX87GivesTheHashOfTheSeededOperations) {
     EXPECT_EQ(hash.Value(), extended_operands::kHashOfOutcomes);
 }
 
+// Each encoding that no arithmetic gives, in every operation with itself and with the canonical
+// values that decide its outcome, either way round, and written.
+TEST(ExtendedDifferential, EncodingsNoArithmeticGives) {
+    const calc::Extended partners[] = {calc::Extended(1), calc::Extended(0),
+                                       calc::Extended::FromBits(0x7fff, 0x8000000000000000),
+                                       calc::Extended::FromBits(0x7fff, 0xc000000000000000),
+                                       calc::Extended::FromBits(0xffff, 0xa000000000000000)};
+    for (const auto& encoding : extended_operands::kNonCanonical) {
+        const calc::Extended a = encoding.Value();
+        for (int i = 0; i < static_cast<int>(Op::kCount); ++i) {
+            const auto op = static_cast<Op>(i);
+            EXPECT_EQ(extended_check::Difference(op, a, a), "") << encoding.what;
+            for (const calc::Extended b : partners) {
+                EXPECT_EQ(extended_check::Difference(op, a, b), "") << encoding.what;
+                EXPECT_EQ(extended_check::Difference(op, b, a), "") << encoding.what;
+            }
+        }
+        for (const calc::Extended b : {a, -a})
+            EXPECT_EQ(extended_check::FormatDifference(b, 2), "") << encoding.what;
+    }
+    for (const calc::Extended b : partners)
+        EXPECT_EQ(extended_check::FormatDifference(b, 2), "");
+}
+
 // A number as a person might type it, or nearly: spaces, a sign, digits on either side of the
 // point, an exponent reaching past both ends of the range, now and then a stray character.
 std::string RandomText(Random& random) {

@@ -100,6 +100,26 @@ inline calc::Extended RandomOperand(Random& random) {
     return calc::Extended::FromBits(sign | biased, bits);
 }
 
+// Encodings that FromBits makes and no arithmetic gives. The x87 refuses unnormals (their zero
+// too), pseudo-infinities and pseudo-NaNs as operands, and takes a pseudo-denormal at its value.
+struct Encoding {
+    std::uint16_t signExponent;
+    std::uint64_t significand;
+    const char* what;
+
+    calc::Extended Value() const { return calc::Extended::FromBits(signExponent, significand); }
+};
+
+inline constexpr Encoding kNonCanonical[] = {
+    {0x4000, 0x0000000000000000, "unnormal zero"},
+    {0xbfff, 0x4000000000000000, "unnormal"},
+    {0x0001, 0x0000000000000001, "unnormal at the lowest exponent"},
+    {0x7fff, 0x0000000000000000, "pseudo-infinity"},
+    {0xffff, 0x4000000000000000, "pseudo-NaN"},
+    {0x0000, 0x8000000000000000, "pseudo-denormal"},
+    {0x8000, 0xc000000000000001, "negative pseudo-denormal"},
+};
+
 // A second operand near the first: the same or a nearby exponent (cancellation, carries), 63 to 66
 // places below (half-way sums), the first's significand (exact zeros), a power of two (half-way
 // quotients into the denormal range), or one whose product with the first underflows or overflows.

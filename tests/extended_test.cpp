@@ -3,8 +3,10 @@
 // (the cases where each rule of rounding, underflow, overflow, NaNs and faults shows), the
 // conversions, and the exact writing at 18 digits against GNU MPFR's.
 
+#include "big_number.h"
 #include "decimal_digits.h"
 #include "extended_operands.h"
+#include "format_fixed.h"
 #include "number_traits.h"
 #include "soft_extended.h"
 
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -229,12 +232,47 @@ const OpCase kOpCases[] = {
      1,
      "an unnormal is refused"},
     {Op::Multiply,
+     {0x7fff, 0x0000000000000000},
+     {0x3fff, 0x8000000000000000},
+     {0xffff, 0xc000000000000000},
+     false,
+     1,
+     "so is a pseudo-infinity"},
+    {Op::Add,
+     {0x7fff, 0x8000000000000000},
+     {0xffff, 0x4000000000000000},
+     {0xffff, 0xc000000000000000},
+     false,
+     1,
+     "and a pseudo-NaN, beside an infinity"},
+    {Op::Equal,
+     {0x4000, 0x0000000000000000},
+     {0x4000, 0x0000000000000000},
+     {0x0000, 0x0000000000000000},
+     false,
+     1,
+     "an unnormal zero is unordered even with itself"},
+    {Op::LessEqual,
+     {0x0000, 0x0000000000000000},
+     {0x4000, 0x0000000000000000},
+     {0x0000, 0x0000000000000000},
+     false,
+     1,
+     "and with zero"},
+    {Op::Multiply,
      {0x0000, 0x8000000000000000},
      {0x3fff, 0x8000000000000000},
      {0x0001, 0x8000000000000000},
      false,
      0,
      "a pseudo-denormal is taken as normal"},
+    {Op::Less,
+     {0x0000, 0x8000000000000000},
+     {0x0001, 0x8000000000000000},
+     {0x0000, 0x0000000000000000},
+     false,
+     0,
+     "and equals it"},
     {Op::Less,
      {0x7fff, 0xc000000000000000},
      {0x3fff, 0x8000000000000000},
@@ -392,11 +430,66 @@ TEST(Extended, WritesEighteenCorrectlyRoundedDigits) {
          18}, // ...678.5: a tie, down to the even
         {{0x3ffe, 0x8000000000000000}, "500000000000000000", 0},
         {{0x4037, 0xdb4da5d31879a6c0}, "123456789012345678", 18}, // ...677.5: a tie, up to the even
+        {{0x0000, 0x8000000000000000}, "336210314311209351", -4931}, // a pseudo-denormal: 2^-16382
+        {{0x0000, 0xc000000000000000}, "504315471466814026", -4931},
     };
     for (const auto& c : cases) {
         const calc::DecimalDigits decimal = calc::RoundToSignificantDigits(c.value.Value());
         EXPECT_EQ(decimal.digits, c.digits) << Show(c.value.Value());
         EXPECT_EQ(decimal.exponent, c.exponent) << Show(c.value.Value());
+    }
+}
+
+TEST(Extended, NoDigitsForZeroInfinityNanOrRefusedEncodings) {
+    const Bits values[] = {{0x8000, 0x0000000000000000}, {0x4000, 0x0000000000000000},
+                           {0x7fff, 0x8000000000000000}, {0xffff, 0xc000000000000000},
+                           {0x7fff, 0x0000000000000000}, {0x3fff, 0x4000000000000000}};
+    for (const Bits& bits : values)
+        EXPECT_THROW(calc::RoundToSignificantDigits(bits.Value()), std::invalid_argument)
+            << Show(bits.Value());
+}
+
+// The writing's numbers stay well inside the array; growing past it is refused.
+TEST(BigNumber, RefusesToGrowPastItsArray) {
+    using calc::BigNumber;
+    EXPECT_NO_THROW(BigNumber::PowerOfFive(BigNumber::kLargestPowerOfFive));
+    EXPECT_THROW(BigNumber::PowerOfFive(BigNumber::kLargestPowerOfFive + 1), std::length_error);
+    EXPECT_THROW(BigNumber::PowerOfFive(-1), std::length_error);
+
+    BigNumber number(1);
+    number.ShiftLeft(32 * (BigNumber::kLimbs - 1) - 1); // the top bit of the last limb but one
+    number.MultiplyBySmall(0xffffffff);                 // into the last limb
+    EXPECT_EQ(number.BitLength(), 32 * BigNumber::kLimbs - 1);
+    for (const auto grow : {+[](BigNumber n) { n.MultiplyBySmall(4); },
+                            +[](BigNumber n) { n.MultiplyBy(std::uint64_t{1} << 40); },
+                            +[](BigNumber n) { n.ShiftLeft(2); }})
+        EXPECT_THROW(grow(number), std::length_error);
+}
+
+// FormatFixed looks at its value as the x87 does, by comparing it with itself: an encoding the
+// unit refuses, like a signalling NaN, is an invalid operation and unordered, so it is written as
+// a NaN and raises the fault.
+TEST(Extended, WritesWhatTheX87TakesAValueFor) {
+    const struct {
+        Bits value;
+        const char* text;
+        unsigned faults;
+    } cases[] = {
+        {{0x4000, 0x0000000000000000}, "NAN", calc::kInvalidFault}, // unnormal zero
+        {{0xbfff, 0x4000000000000000}, "NAN", calc::kInvalidFault}, // unnormal
+        {{0x7fff, 0x0000000000000000}, "NAN", calc::kInvalidFault}, // pseudo-infinity
+        {{0xffff, 0x4000000000000000}, "NAN", calc::kInvalidFault}, // pseudo-NaN
+        {{0x7fff, 0xa000000000000000}, "NAN", calc::kInvalidFault}, // signalling NaN
+        {{0xffff, 0xc000000000000000}, "NAN", 0},
+        {{0xffff, 0x8000000000000000}, "-INF", 0},
+        {{0x8000, 0xc000000000000000}, "0.00", 0}, // pseudo-denormal
+        {{0x3fff, 0xc000000000000000}, "1.50", 0},
+    };
+    for (const auto& c : cases) {
+        calc::ClearSoftFaults();
+        EXPECT_EQ(calc::FormatFixedIn<Extended>(c.value.Value(), 6, 2, "."), c.text)
+            << Show(c.value.Value());
+        EXPECT_EQ(calc::SoftFaults(), c.faults) << Show(c.value.Value());
     }
 }
 
