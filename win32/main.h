@@ -3,6 +3,7 @@
 
 #include "extended.h"
 #include "fonts.h"
+#include "form.h"
 #include "hints.h"
 
 #include <windows.h>
@@ -11,10 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace app {
-struct Control;
-}
 
 namespace calc {
 struct InputError;
@@ -102,7 +99,7 @@ private:
     HWND handle_ = nullptr;
     HACCEL accelerators_ = nullptr;
     InterfaceFonts fonts_;
-    UINT dpi_ = 96;
+    UINT dpi_ = app::kDesignDpi;
     std::optional<ControlHints> hints_;
     std::string decimalSymbol_ = ".";
 };
