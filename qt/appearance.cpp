@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "appearance.h"
 
+#include "form.h"
+
 #include "res/tubolin.xpm"
 
 #include <QApplication>
@@ -17,8 +19,6 @@
 
 namespace {
 
-// The window is laid out for an 11-pixel font (8 points at 96 dpi).
-constexpr int kFontPixelSize = 11;
 constexpr const char* kFamily = "PT Sans";
 
 // Adding a font file makes fontconfig parse all of it (a third of the start-up's font work), so the
@@ -85,7 +85,8 @@ std::optional<QImage> DecodePlainXpm(const char* const xpm[]) {
 
 void LoadInterfaceFont() {
     QFont font(InterfaceFamily());
-    font.setPixelSize(kFontPixelSize);
+    // Pixels, not points: the window is laid out for this size at any resolution.
+    font.setPixelSize(app::kFontPixels);
     QApplication::setFont(font);
 }
 

@@ -5,6 +5,7 @@
 #include "centring.h"
 #include "decimal_symbol.h"
 #include "form.h"
+#include "handler.h"
 #include "information.h"
 #include "message_box.h"
 #include "metal_item_delegate.h"
@@ -25,8 +26,6 @@
 TfmMain* fmMain = nullptr;
 
 namespace {
-
-template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
 
 std::string_view AsView(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -187,26 +186,31 @@ calc::Number TfmMain::CalcMass(std::int32_t metal, calc::Number d, calc::Number 
     return calc::CalcMass(metal, d, s, l);
 }
 
+// Each handler runs its whole body through the general error report: a fault ends the handler and
+// the window goes on.
 void TfmMain::btCalcClick() {
-    ReportErrorsOf([this] {
+    app::ReportErrorsOf(ShowErrorReport, [this] {
         const QByteArray diameter = edDiam->text().toUtf8();
         const QByteArray wall = edSt->text().toUtf8();
         const QByteArray length = edL->text().toUtf8();
         const calc::Inputs inputs{AsView(diameter), AsView(wall), AsView(length),
                                   cbMetall->currentIndex()};
         const calc::Outcome outcome = calc::Calculate(inputs, decimalSymbol_, &TfmMain::CalcMass);
-        std::visit(Overloaded{[this](const calc::InputError& error) { ApplyInputError(error); },
-                              [this](const calc::Results& results) { ApplyResults(results); }},
-                   outcome);
+        std::visit(
+            app::Overloaded{[this](const calc::InputError& error) { ApplyInputError(error); },
+                            [this](const calc::Results& results) { ApplyResults(results); }},
+            outcome);
     });
 }
 
 void TfmMain::ApplyInputError(const calc::InputError& error) {
-    ShowMessageBox(MessageKind::Error, QString::fromUtf8(error.message));
-    // Only now, after the box: emptying runs the change handlers, which empty stale results.
-    InputField(error.emptied)->clear();
-    if (QLineEdit* focus = InputField(error.focus))
-        focus->setFocus();
+    app::ApplyInputError(
+        error,
+        [](std::string_view message) {
+            ShowMessageBox(MessageKind::Error, QString::fromUtf8(message));
+        },
+        [this](const app::Control& field) { InputField(field)->clear(); },
+        [this](const app::Control& field) { InputField(field)->setFocus(); });
 }
 
 void TfmMain::ApplyResults(const calc::Results& results) {
@@ -214,9 +218,8 @@ void TfmMain::ApplyResults(const calc::Results& results) {
     edMass->setText(QString::fromStdString(results.totalMass));
 }
 
-QLineEdit* TfmMain::InputField(calc::Field field) const {
-    const app::Control* input = app::InputControl(field);
-    return input ? findChild<QLineEdit*>(QString::fromUtf8(input->name)) : nullptr;
+QLineEdit* TfmMain::InputField(const app::Control& input) const {
+    return findChild<QLineEdit*>(QString::fromUtf8(input.name));
 }
 
 void TfmMain::EmptyResults() {
@@ -225,24 +228,24 @@ void TfmMain::EmptyResults() {
 }
 
 void TfmMain::cbMetallChange() {
-    EmptyResults();
+    app::ReportErrorsOf(ShowErrorReport, [this] { EmptyResults(); });
 }
 
 void TfmMain::edDiamChange() {
-    EmptyResults();
+    app::ReportErrorsOf(ShowErrorReport, [this] { EmptyResults(); });
 }
 
 void TfmMain::edStChange() {
-    EmptyResults();
+    app::ReportErrorsOf(ShowErrorReport, [this] { EmptyResults(); });
 }
 
 // The mass of one metre does not depend on the length.
 void TfmMain::edLChange() {
-    edMass->clear();
+    app::ReportErrorsOf(ShowErrorReport, [this] { edMass->clear(); });
 }
 
 void TfmMain::btAboutClick() {
-    ReportErrorsOf([] {
+    app::ReportErrorsOf(ShowErrorReport, [] {
         ShowMessageBox(MessageKind::Information, QString::fromStdString(app::InformationText()));
     });
 }
@@ -264,7 +267,7 @@ void TfmMain::SetAlwaysOnTop(bool onTop) {
 }
 
 void TfmMain::btAlwaysOnTopClick() {
-    ReportErrorsOf([this] {
+    app::ReportErrorsOf(ShowErrorReport, [this] {
         fmMain->SetAlwaysOnTop(!fmMain->IsAlwaysOnTop());
         // Results computed for another metal must not stay beside carbon steel.
         if (cbMetall->currentIndex() != calc::kCarbonSteel)

@@ -20,7 +20,6 @@ struct Control;
 namespace calc {
 struct InputError;
 struct Results;
-enum class Field;
 } // namespace calc
 
 // The one window. A dialog, so that Enter in an input presses the default button "Расчет" and Enter
@@ -65,7 +64,7 @@ private:
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
     void EmptyResults();
-    QLineEdit* InputField(calc::Field field) const;
+    QLineEdit* InputField(const app::Control& input) const;
     void ReadDecimalSymbol();
 
     QLabel* lbPlease = nullptr;

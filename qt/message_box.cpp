@@ -40,9 +40,9 @@ void ShowMessageBox(MessageKind kind, const QString& text) {
         ShowBox(QMessageBox::Information, QString::fromUtf8(app::kInformationTitle), text);
 }
 
-void ShowErrorReport(const std::string& errorText) {
+void ShowErrorReport(std::string_view errorText) {
     const std::string title =
         app::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
     ShowBox(QMessageBox::Critical, QString::fromStdString(title),
-            QString::fromStdString(app::WithFullStop(errorText)));
+            QString::fromStdString(app::WithFullStop(std::string(errorText))));
 }

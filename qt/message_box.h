@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "form.h"
-
 #include <QString>
 
-#include <exception>
-#include <string>
+#include <string_view>
 
 enum class MessageKind { Error, Information };
 
@@ -15,15 +12,4 @@ void ShowMessageBox(MessageKind kind, const QString& text);
 
 // The program's report of an error that ended a handler: the application title as caption, the
 // stop icon, the error's text (UTF-8).
-void ShowErrorReport(const std::string& errorText);
-
-// Runs a handler's body so that no exception reaches Qt's event loop.
-template <class Body> void ReportErrorsOf(Body&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        ShowErrorReport(error.what());
-    } catch (...) {
-        ShowErrorReport(std::string(app::kUnexpectedError));
-    }
-}
+void ShowErrorReport(std::string_view errorText);

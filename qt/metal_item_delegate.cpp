@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "metal_item_delegate.h"
 
+#include "form.h"
+
 #include <QApplication>
 #include <QPainter>
-
-namespace {
-
-constexpr int kItemHeight = 16;
-constexpr int kTextIndent = 2;
-
-} // namespace
 
 void MetalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -19,7 +14,7 @@ void MetalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
     painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
     painter->setFont(option.font);
-    const QRect textRect = option.rect.adjusted(kTextIndent, 0, 0, 0);
+    const QRect textRect = option.rect.adjusted(app::kMetalTextIndent, 0, 0, 0);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
@@ -34,7 +29,7 @@ void MetalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize MetalItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), app::kMetalItemHeight};
 }
 
 void MetalComboBox::showPopup() {

@@ -4,8 +4,9 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-// Draws the metal list's entries as plain text on 16-pixel rows, 2 pixels in from the left, in the
-// highlight colours when selected and with a focus rectangle while the list has the focus.
+// Draws the metal list's entries as plain text on rows of the form's fixed height, the form's
+// indent in from the left, in the highlight colours when selected and with a focus rectangle while
+// the list has the focus.
 class MetalItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -2,12 +2,14 @@
 #include "decimal_symbol.h"
 #include "error_report.h"
 #include "form.h"
+#include "handler.h"
 #include "information.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,55 @@ TEST(Form, HintsOnExactlyThreeControls) {
     }
     EXPECT_EQ(hinted, (std::set<std::string_view>{"edL", "btAbout", "btAlwaysOnTop"}));
     EXPECT_EQ(app::controls::btAlwaysOnTop.hint, app::kSetOnTopHint);
+}
+
+// What a window does, in order, for a failed check.
+struct InputErrorCase {
+    calc::InputError error;
+    std::vector<std::string> actions;
+};
+
+class ApplyInputError : public testing::TestWithParam<InputErrorCase> {};
+
+TEST_P(ApplyInputError, ShowsTheBoxThenEmptiesAndFocusesOnlyTheFieldsNamed) {
+    std::vector<std::string> actions;
+    auto record = [&](std::string_view what) {
+        return [&actions, what](const app::Control& field) {
+            actions.push_back(std::string(what) + " " + std::string(field.name));
+        };
+    };
+    app::ApplyInputError(
+        GetParam().error,
+        [&](std::string_view message) { actions.push_back("box " + std::string(message)); },
+        record("empty"), record("focus"));
+    EXPECT_EQ(actions, GetParam().actions);
+}
+
+using calc::Field;
+const InputErrorCase kInputErrors[] = {
+    {{"d !", Field::Diameter, Field::Diameter}, {"box d !", "empty edDiam", "focus edDiam"}},
+    {{"s !", Field::Wall, Field::None}, {"box s !", "empty edSt"}},
+    {{"l !", Field::Length, Field::Length}, {"box l !", "empty edL", "focus edL"}},
+    // Named by no check today; a window must neither dereference nor pass on a missing field.
+    {{"n !", Field::None, Field::None}, {"box n !"}},
+    {{"f !", Field::None, Field::Wall}, {"box f !", "focus edSt"}}};
+INSTANTIATE_TEST_SUITE_P(Fields, ApplyInputError, testing::ValuesIn(kInputErrors));
+
+TEST(ReportErrorsOf, HandsTheFaultsTextToTheReportOnce) {
+    const struct {
+        const char* what;
+        void (*body)();
+        std::vector<std::string> reports;
+    } cases[] = {{"no fault", [] {}, {}},
+                 {"standard",
+                  [] { throw std::overflow_error("Floating point overflow"); },
+                  {"Floating point overflow"}},
+                 {"other", [] { throw 7; }, {std::string(app::kUnexpectedError)}}};
+    for (const auto& c : cases) {
+        std::vector<std::string> reports;
+        app::ReportErrorsOf([&](std::string_view text) { reports.emplace_back(text); }, c.body);
+        EXPECT_EQ(reports, c.reports) << c.what;
+    }
 }
 
 TEST(Information, DashLineAppendsHyphens) {

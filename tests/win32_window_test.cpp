@@ -37,6 +37,8 @@ struct SeenBox {
 
 SeenBox seenBox;
 int boxTicks = 0;
+// What the test does with the box once it has been read, before Esc closes it.
+std::function<void(HWND box)> whileBoxShown;
 
 HICON IconOfBox(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -64,6 +66,8 @@ void CALLBACK InspectBox(HWND, UINT, UINT_PTR timer, DWORD) {
         seenBox.icon = IconOfBox(box);
         GetWindowRect(box, &seenBox.rect);
         boxTicks = 0;
+        if (whileBoxShown)
+            whileBoxShown(box);
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0xC0010001);
     } else if (++boxTicks > 20) {
@@ -119,12 +123,15 @@ protected:
         Type(utf8);
     }
 
-    SeenBox ExpectBox(const std::function<void()>& action) {
+    SeenBox ExpectBox(const std::function<void()>& action,
+                      const std::function<void(HWND box)>& whileShown = {}) {
         seenBox = {};
+        whileBoxShown = whileShown;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, InspectBox);
         action();
         Pump();
         KillTimer(nullptr, timer);
+        whileBoxShown = nullptr;
         EXPECT_TRUE(seenBox.shown) << "no message box";
         EXPECT_TRUE(seenBox.closedByEsc) << "Esc did not close the box";
         EXPECT_EQ(seenBox.owner, Main());
@@ -490,6 +497,30 @@ TEST_F(Win32Window, InformationFromTheButtonAndF1ChangesNothing) {
         EXPECT_EQ(Text(form::edMass), L"55.4");
         EXPECT_EQ(Metal(), 1);
     }
+}
+
+// The box appears centred; moved aside, it stays there when the user switches to another window and
+// back.
+TEST_F(Win32Window, AMovedBoxStaysWhereTheUserPutIt) {
+    RECT moved{}, afterSwitch{};
+    ExpectBox([&] { Key(VK_F1); },
+              [&](HWND box) {
+                  GetWindowRect(box, &moved);
+                  OffsetRect(&moved, -40, -30);
+                  SetWindowPos(box, nullptr, moved.left, moved.top, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                               50, 50, nullptr, nullptr, nullptr, nullptr);
+                  SetActiveWindow(other);
+                  EXPECT_EQ(GetActiveWindow(), other);
+                  SetActiveWindow(box);
+                  EXPECT_EQ(GetActiveWindow(), box);
+                  GetWindowRect(box, &afterSwitch);
+                  DestroyWindow(other);
+              });
+    EXPECT_TRUE(EqualRect(&moved, &afterSwitch))
+        << "moved to " << moved.left << "," << moved.top << ", found at " << afterSwitch.left << ","
+        << afterSwitch.top;
 }
 
 TEST_F(Win32Window, ToggleSwitchesTopmostAndKeepsEveryText) {

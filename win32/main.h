@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "accessibility.h"
 #include "extended.h"
+#include "fonts.h"
+#include "form.h"
+#include "hints.h"
 
 #include <windows.h>
 
@@ -10,16 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-
-namespace app {
-struct Control;
-}
 
 namespace calc {
 struct InputError;
 struct Results;
-enum class Field;
 } // namespace calc
 
 // The one window. Its class runs on the dialog manager's default procedure, so that Tab moves the
@@ -46,24 +42,16 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCommand(int id, int notification);
-    void OnMeasureItem(MEASUREITEMSTRUCT& item) const;
-    void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    void OnCommand(int id, int notification) noexcept;
     void OnDpiChanged(UINT dpi, const RECT& suggested);
 
     void ReleaseWindow();
     void CreateControls();
     HWND CreateControl(const app::Control& control, HDC screen);
-    RECT PlaceOf(const app::Control& control, HDC screen) const;
-    HFONT FontOf(const app::Control& control) const;
-    void SetMetalItemHeight();
+    HWND& WindowOf(const app::Control& control);
     void FinishStart();
-    void CreateHints();
-    void SetupAccessibility();
     void CreateFonts();
-    void ApplyFonts();
     void PlaceControls();
-    void CentreOnWorkArea();
     void FormCreate();
 
     void btCalcClick();
@@ -79,13 +67,10 @@ private:
 
     bool IsAlwaysOnTop() const;
     void SetAlwaysOnTop(bool onTop);
-    void SetHint(HWND control, const std::wstring& hint);
-    std::string_view HintOf(const app::Control& control) const;
 
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
     void EmptyResults();
-    HWND InputField(calc::Field field) const;
     void FocusControl(HWND control);
     void ReadDecimalSymbol();
 
@@ -112,12 +97,10 @@ private:
 
     HINSTANCE instance_ = nullptr;
     HWND handle_ = nullptr;
-    HWND hints_ = nullptr;
     HACCEL accelerators_ = nullptr;
-    HFONT font_ = nullptr;
-    HFONT underlinedFont_ = nullptr;
-    UINT dpi_ = 96;
-    std::optional<AccessibleTexts> accessibleTexts_;
+    InterfaceFonts fonts_;
+    UINT dpi_ = app::kDesignDpi;
+    std::optional<ControlHints> hints_;
     std::string decimalSymbol_ = ".";
 };
 

@@ -2,42 +2,52 @@
 #include "message_box.h"
 
 #include "error_report.h"
+#include "placement.h"
 #include "wide.h"
+
+#include <string_view>
+#include <utility>
 
 namespace {
 
-HHOOK centringHook = nullptr;
+// One shown box: its hook and, once it has appeared, the box itself.
+struct CentringHook {
+    HHOOK hook = nullptr;
+    HWND box = nullptr;
+};
+
+thread_local CentringHook* currentHook = nullptr;
+
+bool IsMessageBox(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return std::wstring_view(className) == L"#32770";
+}
 
 // Windows places a message box by its own rules (beside the owner on some versions); the box is
-// to sit in the middle of the screen the owner is on.
-LRESULT CALLBACK CentreBoxOnActivation(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        wchar_t className[16] = {};
-        GetClassNameW(box, className, 16);
-        if (std::wstring_view(className) == L"#32770") {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            HWND owner = GetWindow(box, GW_OWNER);
-            GetMonitorInfoW(MonitorFromWindow(owner ? owner : box, MONITOR_DEFAULTTOPRIMARY),
-                            &monitor);
-            RECT r{};
-            GetWindowRect(box, &r);
-            const RECT& work = monitor.rcWork;
-            const int left = work.left + (work.right - work.left - (r.right - r.left)) / 2;
-            const int top = work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2;
-            SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+// to appear in the middle of the screen the owner is on. Only when it first appears: a box the user
+// has moved stays there when it is activated again. A box shown from within another's loop has a
+// hook of its own, which runs first.
+LRESULT CALLBACK CentreBoxOnFirstActivation(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && currentHook && !currentHook->box && IsMessageBox(window)) {
+        currentHook->box = window;
+        HWND owner = GetWindow(window, GW_OWNER);
+        CentreOnMonitorOf(window, owner ? owner : window);
     }
-    return CallNextHookEx(centringHook, code, wParam, lParam);
+    // The system keeps the chain's place itself: the hook handle is ignored.
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void ShowCentredBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT type) {
-    centringHook = SetWindowsHookExW(WH_CBT, CentreBoxOnActivation, nullptr, GetCurrentThreadId());
+    CentringHook hook;
+    CentringHook* const outer = std::exchange(currentHook, &hook);
+    hook.hook =
+        SetWindowsHookExW(WH_CBT, CentreBoxOnFirstActivation, nullptr, GetCurrentThreadId());
     MessageBoxW(owner, text.c_str(), title.c_str(), type | MB_OK);
-    if (centringHook)
-        UnhookWindowsHookEx(centringHook);
-    centringHook = nullptr;
+    if (hook.hook)
+        UnhookWindowsHookEx(hook.hook);
+    currentHook = outer;
 }
 
 std::wstring ApplicationTitle() {
@@ -58,6 +68,7 @@ void ShowMessageBox(HWND owner, MessageKind kind, const std::string& text) {
                    error ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
-void ShowErrorReport(HWND owner, const std::string& errorText) {
-    ShowCentredBox(owner, Widen(app::WithFullStop(errorText)), ApplicationTitle(), MB_ICONSTOP);
+void ShowErrorReport(HWND owner, std::string_view errorText) {
+    ShowCentredBox(owner, Widen(app::WithFullStop(std::string(errorText))), ApplicationTitle(),
+                   MB_ICONSTOP);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "handler.h"
 #include "main.h"
 #include "message_box.h"
 #include "system_dll.h"
@@ -8,7 +9,7 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     RestrictDllSearchToSystemFolder();
     int exitCode = 0;
-    ReportErrorsOf(nullptr, [&] {
+    app::ReportErrorsOf(ErrorReportOwnedBy(nullptr), [&] {
         TfmMain window(instance);
         window.Show(showCommand);
         MSG message{};
