@@ -57,6 +57,10 @@ inline constexpr std::string_view kNoOnTopHint = "Этот браузер не �
 inline constexpr std::string_view kAboutAccessibleName = "Информация о расчете";
 inline constexpr std::string_view kOnTopAccessibleName = "Всегда наверху";
 
+// What the keypad's decimal key types into an input field, whatever the layout: the Russian one
+// makes that key a comma, which the reading refuses. The comma key itself still types a comma.
+inline constexpr char kKeypadDecimalText[] = ".";
+
 inline constexpr std::string_view kErrorTitle = "Error";
 inline constexpr std::string_view kInformationTitle = "Information";
 inline constexpr std::string_view kOkText = "OK";
