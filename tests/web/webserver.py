@@ -51,12 +51,6 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def answers(port):
-    with contextlib.suppress(OSError), socket.create_connection(('127.0.0.1', port), timeout=1):
-        return True
-    return False
-
-
 def write_configuration(prefix, root, port):
     snippets = prefix / 'snippets'
     snippets.mkdir(exist_ok=True)
@@ -74,17 +68,25 @@ def start(prefix, root):
     command = [] if os.geteuid() else UNPRIVILEGED
     if command:
         shutil.chown(prefix, 'nobody', 'nogroup')
-    log = prefix / 'error.log'
+    log, pid = prefix / 'error.log', prefix / 'nginx.pid'
     for _ in range(5):
         port = free_port()
         main = write_configuration(prefix, root, port)
-        log.unlink(missing_ok=True)
+        for old in (log, pid):
+            old.unlink(missing_ok=True)
         process = subprocess.Popen(command + [NGINX, '-p', f'{prefix}/', '-c', str(main),
                                               '-e', str(log)])
-        while process.poll() is None and not answers(port):
+        # nginx writes its pid once it holds its port; another program's answer there proves
+        # nothing.
+        deadline = time.monotonic() + 20
+        while process.poll() is None and not pid.exists() and time.monotonic() < deadline:
             time.sleep(0.02)
         if process.poll() is None:
-            return process, port
+            if pid.exists():
+                return process, port
+            process.kill()
+            process.wait()
+            raise RuntimeError(f'nginx did not take port {port} within 20 s')
         if 'Address already in use' not in log.read_text(encoding='utf-8', errors='replace'):
             raise RuntimeError(f'nginx did not start:\n{log.read_text(errors="replace")}')
     raise RuntimeError('nginx found no free port')
