@@ -96,6 +96,8 @@ def start(prefix, root):
 def served(folder):
     """Serves `folder` on 127.0.0.1 at a free port; yields its base address and the nginx
     process. The folder must be readable by all when the tests run as root."""
+    if not os.geteuid() and os.stat(folder).st_mode & 0o005 != 0o005:
+        raise PermissionError(f'{folder} must be readable by all: nginx runs as nobody')
     with tempfile.TemporaryDirectory(prefix='tubolin-nginx-') as prefix:
         process, port = start(pathlib.Path(prefix), pathlib.Path(folder).resolve())
         try:
