@@ -6,6 +6,8 @@
 # cmake -DGZIP=... -DBROTLI=... -DFILES=a;b -P Precompress.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(file IN LISTS FILES)
+  # Written anew, since writing into an old file would keep its mode.
+  file(REMOVE ${file}.gz ${file}.br)
   execute_process(COMMAND ${GZIP} -9 -n -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${BROTLI} --best -c ${file} OUTPUT_FILE ${file}.br
                   COMMAND_ERROR_IS_FATAL ANY)
