@@ -11,6 +11,11 @@ find_program(TUBOLIN_XVFB Xvfb REQUIRED)
 find_program(TUBOLIN_LOCALEDEF localedef REQUIRED)
 find_program(TUBOLIN_NODE node REQUIRED)
 find_program(TUBOLIN_JAVA java REQUIRED)
+# The site's web server: Debian's nginx with its brotli module, started by the tests themselves.
+find_program(TUBOLIN_NGINX nginx PATHS /usr/sbin REQUIRED)
+find_file(TUBOLIN_NGINX_BROTLI ngx_http_brotli_static_module.so PATHS /usr/lib/nginx/modules
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(TUBOLIN_CURL curl REQUIRED)
 # WebKitGTK's browser lives in the library's own folder, named after the architecture.
 file(GLOB webkit_folders LIST_DIRECTORIES true /usr/lib/*/webkit2gtk-4.1)
 find_program(TUBOLIN_MINIBROWSER MiniBrowser PATHS ${webkit_folders} NO_DEFAULT_PATH REQUIRED)
@@ -37,6 +42,10 @@ set(web_test_environment
     TUBOLIN_MINIBROWSER=${TUBOLIN_MINIBROWSER}
     TUBOLIN_LIGHTHOUSE=${TUBOLIN_LIGHTHOUSE}
     TUBOLIN_NODE=${TUBOLIN_NODE}
+    TUBOLIN_NGINX=${TUBOLIN_NGINX}
+    TUBOLIN_NGINX_BROTLI=${TUBOLIN_NGINX_BROTLI}
+    TUBOLIN_NGINX_CONFIGURATION=${PROJECT_SOURCE_DIR}/web/nginx
+    TUBOLIN_CURL=${TUBOLIN_CURL}
     PYTHONDONTWRITEBYTECODE=1)
 
 # Test name, then the test classes it runs; each runs in every engine, as web_NAME_ENGINE. What an
@@ -61,6 +70,10 @@ foreach(engine IN ITEMS chromium firefox webkit)
         ENVIRONMENT "${web_test_environment};TUBOLIN_WEB_ENGINE=${engine}" TIMEOUT 300)
   endforeach()
 endforeach()
+
+# Every file of the site as nginx sends it: types, compression, caching and security headers.
+add_test(NAME web_server COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/server_test.py)
+set_tests_properties(web_server PROPERTIES ENVIRONMENT "${web_test_environment}" TIMEOUT 120)
 
 add_test(NAME web_page_size
          COMMAND ${CMAKE_COMMAND} -DPAGE=${TUBOLIN_WEB_PAGE} -DMAX_BYTES=153600

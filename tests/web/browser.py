@@ -1,22 +1,18 @@
 # SPDX-License-Identifier: MIT
-"""The browsers the web edition is tested in, behind one small interface, and a web server on
-127.0.0.1, for the tests and the start-up figures of the web edition.
+"""The browsers the web edition is tested in, behind one small interface, for the tests and the
+start-up figures of the web edition.
 
 - chromium: headless Chromium through chromedriver (Selenium);
 - firefox: headless Firefox ESR through puppeteer-core over WebDriver BiDi (firefox_bridge.js);
 - webkit: WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), under a virtual display.
 """
 
-import contextlib
-import functools
-import http.server
 import json
 import os
 import pathlib
 import shutil
 import subprocess
 import tempfile
-import threading
 import time
 
 from selenium import webdriver
@@ -351,26 +347,3 @@ ENGINES = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}
 def launch(language='en-US', width=1024, height=768, engine=None):
     return ENGINES[engine or ENGINE](language, width, height)
 
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
-                      '.svg': 'image/svg+xml', '.wasm': 'application/wasm'}
-
-    def log_message(self, *args):
-        pass
-
-
-@contextlib.contextmanager
-def served(folder):
-    """Serves `folder` on 127.0.0.1 at a free port; yields its base address."""
-    handler = functools.partial(_QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f'http://127.0.0.1:{server.server_address[1]}/', server
-    finally:
-        server.shutdown()
-        server.server_close()
-        thread.join()

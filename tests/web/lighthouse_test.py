@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""Lighthouse on the installable site, served from 127.0.0.1, as a phone and as a desktop sees it:
-accessibility, best practices and SEO must pass every audit. The one failure allowed is
+"""Lighthouse on the installable site, served by nginx from 127.0.0.1 through web/nginx/, as a
+phone and as a desktop sees it: accessibility, best practices and SEO must pass every audit. The one failure allowed is
 target-size for "?", whose size and place beside "Расчет" the window's geometry fixes (on a phone
 the window is scaled up and it passes). Performance depends on the machine: printed, not asserted.
 
 Environment: TUBOLIN_WEB_SITE (the site folder), TUBOLIN_LIGHTHOUSE (Lighthouse's cli/index.js),
-TUBOLIN_NODE, TUBOLIN_CHROMIUM.
+TUBOLIN_NODE, TUBOLIN_CHROMIUM, and webserver.py's.
 """
 
 import os
@@ -15,8 +15,8 @@ import sys
 import tempfile
 import unittest
 
-import browser
 import lighthouse
+import webserver
 
 SITE = pathlib.Path(os.environ['TUBOLIN_WEB_SITE']).resolve()
 CHECKED = ['accessibility', 'best-practices', 'seo']
@@ -52,7 +52,7 @@ class LighthouseTest(unittest.TestCase):
         cls.folder.cleanup()
 
     def check(self, form_factor):
-        with browser.served(str(SITE)) as (url, _):
+        with webserver.served(SITE) as (url, _):
             report = lighthouse.audit(url, form_factor,
                                       pathlib.Path(self.folder.name, f'{form_factor}.json'),
                                       ['performance'] + CHECKED)

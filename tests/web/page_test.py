@@ -18,6 +18,7 @@ import unittest
 from selenium.webdriver.common.keys import Keys
 
 import browser
+import webserver
 
 PAGE = pathlib.Path(os.environ['TUBOLIN_WEB_PAGE']).resolve()
 SITE = pathlib.Path(os.environ.get('TUBOLIN_WEB_SITE', PAGE.parent / 'site')).resolve()
@@ -639,7 +640,7 @@ class SiteTest(PageTest):
 
     def setUp(self):
         self.server = contextlib.ExitStack()
-        base, _ = self.server.enter_context(browser.served(str(SITE)))
+        base, _ = self.server.enter_context(webserver.served(SITE))
         self.url = base
         super().setUp()
 
