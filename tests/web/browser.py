@@ -121,6 +121,10 @@ class Browser:
         """Real key presses into whatever has the focus: each character of each text."""
         self.press([(kind, c) for text in texts for c in text for kind in ('down', 'up')])
 
+    def keypad_decimal(self):
+        """The keypad's decimal key as the driver sends it: "." whatever the layout."""
+        self.keys('\ue028')
+
 
 class SeleniumBrowser(Browser):
     """Chromium and WebKitGTK, both through a WebDriver of Selenium."""
@@ -180,9 +184,12 @@ class Chromium(SeleniumBrowser):
 
     engine = 'chromium'
 
-    def __init__(self, language='en-US', width=1024, height=768):
+    def __init__(self, language='en-US', width=1024, height=768, wait_for_loads=True):
         self.profile = tempfile.mkdtemp(prefix='tubolin-chromium-')
         options = webdriver.ChromeOptions()
+        if not wait_for_loads:
+            # Commands go to a page that is still arriving, as a user's input does.
+            options.page_load_strategy = 'none'
         options.binary_location = CHROMIUM
         for flag in FLAGS + [f'--user-data-dir={self.profile}', f'--lang={language}',
                              f'--window-size={width},{height}']:
@@ -199,6 +206,14 @@ class Chromium(SeleniumBrowser):
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    def keypad_decimal(self):
+        """The key as a Russian layout makes it: "," from the keypad (its code), which only
+        Chromium's own protocol can send."""
+        key = {'key': ',', 'code': 'NumpadDecimal', 'windowsVirtualKeyCode': 110,
+               'location': 3}
+        self.cdp('Input.dispatchKeyEvent', type='keyDown', text=',', **key)
+        self.cdp('Input.dispatchKeyEvent', type='keyUp', **key)
 
 
 class VirtualDisplay:
@@ -352,7 +367,7 @@ def launch(language='en-US', width=1024, height=768, engine=None):
     return ENGINES[engine or ENGINE](language, width, height)
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
                       '.svg': 'image/svg+xml', '.wasm': 'application/wasm'}
@@ -362,9 +377,9 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def served(folder):
-    """Serves `folder` on 127.0.0.1 at a free port; yields its base address."""
-    handler = functools.partial(_QuietHandler, directory=folder)
+def served(folder, handler_class=QuietHandler):
+    """Serves `folder` on 127.0.0.1 at a free port; yields its base address and the server."""
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
