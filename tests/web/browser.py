@@ -367,7 +367,7 @@ def launch(language='en-US', width=1024, height=768, engine=None):
     return ENGINES[engine or ENGINE](language, width, height)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
                       '.svg': 'image/svg+xml', '.wasm': 'application/wasm'}
@@ -377,9 +377,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def served(folder, handler_class=QuietHandler):
-    """Serves `folder` on 127.0.0.1 at a free port; yields its base address and the server."""
-    handler = functools.partial(handler_class, directory=folder)
+def served(folder):
+    """Serves `folder` on 127.0.0.1 at a free port; yields its base address."""
+    handler = functools.partial(_QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

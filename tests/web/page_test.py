@@ -11,6 +11,7 @@ TUBOLIN_SCREENSHOTS (a folder for the screenshots).
 
 import base64
 import contextlib
+import functools
 import http.server
 import os
 import pathlib
@@ -768,7 +769,7 @@ class SiteTest(PageTest):
                 self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
-class HeldBackHandler(browser.QuietHandler):
+class HeldBackHandler(http.server.SimpleHTTPRequestHandler):
     """Serves a page up to its last script and holds that back, with every script and
     WebAssembly file asked for, until the server's `arrived` event is set: the window is drawn,
     while its scripts and module are on their way over a slow network."""
@@ -777,7 +778,7 @@ class HeldBackHandler(browser.QuietHandler):
         path = pathlib.Path(self.translate_path(self.path))
         if path.is_dir():
             path = path / 'index.html'
-        if path.suffix not in ('.html', '.js', '.wasm'):
+        if path.suffix not in ('.html', '.js', '.wasm') or not path.is_file():
             super().do_GET()
             return
         body = path.read_bytes()
@@ -792,17 +793,31 @@ class HeldBackHandler(browser.QuietHandler):
         self.server.arrived.wait(60)
         self.wfile.write(body[held:])
 
+    def guess_type(self, path):
+        types = {'.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+                 '.webmanifest': 'application/manifest+json'}
+        return types.get(pathlib.Path(path).suffix) or super().guess_type(path)
+
+    def log_message(self, *args):
+        pass
+
 
 @contextlib.contextmanager
 def held_back(folder):
     """Serves `folder` through HeldBackHandler; yields the base address and the event that lets
     the rest arrive."""
-    with browser.served(folder, HeldBackHandler) as (base, server):
-        server.arrived = threading.Event()
-        try:
-            yield base, server.arrived
-        finally:
-            server.arrived.set()
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', 0), functools.partial(HeldBackHandler, directory=folder))
+    server.arrived = threading.Event()
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f'http://127.0.0.1:{server.server_address[1]}/', server.arrived
+    finally:
+        server.arrived.set()
+        server.shutdown()
+        server.server_close()
+        thread.join()
 
 
 @only_in('chromium')
@@ -926,12 +941,6 @@ class NarrowScreenTest(PageTest):
 
     def test_information_is_read_without_scrolling(self):
         b = self.browser
-        b.click('edDiam')
-        self.keys('57', Keys.TAB, Keys.NUMPAD3)
-        b.keypad_decimal()
-        self.keys(Keys.NUMPAD5, Keys.TAB, '12', Keys.ENTER)
-        self.assertEqual(self.results(), ('4,62', '55,4'))
-        b.screenshot(screenshot('phone-keypad.png'))
         self.click('btAbout')
         self.assertEqual(b.wait_for_dialog()[1], INFORMATION)
         width, hidden = self.script("""
@@ -953,6 +962,13 @@ class NarrowScreenTest(PageTest):
         WindowTest.assertDashLinesWhole(self)
         b.screenshot(screenshot('phone-information-words.png'))
         self.close_dialog(Keys.ENTER)
+        # The window at a phone's size after typing on the keypad, for the eye.
+        b.click('edDiam')
+        self.keys('57', Keys.TAB, Keys.NUMPAD3)
+        b.keypad_decimal()
+        self.keys(Keys.NUMPAD5, Keys.TAB, '12', Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+        b.screenshot(screenshot('phone-keypad.png'))
 
 
 class ScreenshotTest(PageTest):
