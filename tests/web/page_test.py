@@ -569,6 +569,35 @@ class AlwaysOnTopTest(PageTest):
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
     @only_in('chromium', 'firefox')
+    def test_toggle_held_behind_a_calculation(self):
+        """A click on "|" while a calculation waits for the module waits too, and then either
+        moves the window on top or, its user activation lost, does what it does where that
+        window is missing; it shows no box of its own."""
+        b = self.browser
+        main = b.window()
+        self.script("""
+            const module = fmMain.module;
+            fmMain.module = new Promise((resolve) => {
+              window.releaseModule = () => resolve(module);
+            });""")
+        self.type_inputs('x', '', '', STAINLESS)
+        self.keys(Keys.ENTER)
+        self.click('btAlwaysOnTop')
+        self.assertEqual((len(b.windows()), self.metal()), (1, 'нержавеющая сталь'))
+        self.script('releaseModule()')
+        self.assertEqual(b.wait_for_dialog()[:2], ['Error', DIAMETER_ERROR])
+        # Closing the box runs the toggle, which may take the window, box and all, away.
+        self.keys(Keys.ENTER)
+        b.wait(lambda: self.script("return fmMain.running.then(() => true)"))
+        on_top = [handle for handle in b.windows() if handle != main]
+        if on_top:
+            b.switch(on_top[0])
+            self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+        else:
+            self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
+        self.assertIsNone(b.dialog())
+
+    @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
         b = self.browser
         main = b.window()
