@@ -323,14 +323,14 @@ class WindowTest(PageTest):
         boxes = [('Error', DIAMETER_ERROR, 'x'), ('Information', INFORMATION, ''),
                  ('Error', DIAMETER_ERROR, '')]
         for count, (title, text, diameter) in enumerate(boxes, 1):
-            b.wait(lambda: self.script(  # noqa: B023 (runs within this turn of the loop)
+            b.wait(lambda: self.script(
                 "return shown.length >= arguments[0] && dlgMessage.open", count))
             self.assertEqual(self.script('return shown'), [[*box[:2], False]
                                                            for box in boxes[:count]])
             self.assertEqual(b.dialog()[:2], [title, text])
             self.assertEqual(b.value('edDiam'), diameter)
             self.keys(Keys.ENTER)
-            b.wait(lambda: self.script(  # noqa: B023
+            b.wait(lambda: self.script(
                 "return !dlgMessage.open || shown.length > arguments[0]", count))
         self.assertFalse(browser.wait_until(lambda: b.dialog() is not None, timeout=1))
         self.assertEqual(len(self.script('return shown')), len(boxes))
@@ -865,7 +865,7 @@ class EarlyInputTest(unittest.TestCase):
                 with self.subTest(page=page, finish=finish), held_back(str(PAGE.parent)) as (
                         base, arrived):
                     b.driver.get(base + page)
-                    b.wait(lambda: b.script(  # noqa: B023 (runs within this turn of the loop)
+                    b.wait(lambda: b.script(
                         "return document.URL === arguments[0] && "
                         "document.getElementById('btCalc') !== null", base + page))
                     self.assertFalse(b.script(
