@@ -583,7 +583,8 @@ class AlwaysOnTopTest(PageTest):
         self.type_inputs('x', '', '', STAINLESS)
         self.keys(Keys.ENTER)
         self.click('btAlwaysOnTop')
-        self.assertEqual((len(b.windows()), self.metal()), (1, 'нержавеющая сталь'))
+        self.assertEqual(len(b.windows()), 1)
+        self.assertEqual(self.metal(), 'нержавеющая сталь')
         self.script('releaseModule()')
         self.assertEqual(b.wait_for_dialog()[:2], ['Error', DIAMETER_ERROR])
         # Closing the box runs the toggle, which may take the window, box and all, away.
