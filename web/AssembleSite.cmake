@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The manifest and the service worker of the installable page. The worker's cache is named after
-# the contents of the page, its script and its module, so that a new page replaces the old one at its next
+# the contents of the page and its module, so that a new page replaces the old one at its next
 # visit.
 cmake_minimum_required(VERSION 3.25)
 set(contents "")
-foreach(file IN ITEMS index.html ${SITE_SCRIPT} ${SITE_MODULE}.js ${SITE_MODULE}.wasm)
+foreach(file IN ITEMS index.html ${SITE_MODULE}.wasm)
   file(SHA256 ${SITE}/${file} file_hash)
   string(APPEND contents "${file_hash} ${file}\n")
 endforeach()

@@ -86,6 +86,11 @@ std::string_view AccessibleName(const app::Control& control) {
     return {};
 }
 
+// The focus is there from the window's first frame, before any script has run.
+bool IsFirstInTabOrder(const app::Control& control) {
+    return control.name == app::TabOrder().front()->name;
+}
+
 std::string Element(const app::Control& control) {
     std::string common = " id=\"" + std::string(control.name) + '"' + Place(control);
     if (!control.hint.empty())
@@ -105,7 +110,7 @@ std::string Element(const app::Control& control) {
         // the region's decimal mark only, a comma in Russia (doc/web.md). Enter is named as the
         // action it starts: the calculation, from any of the three.
         return "<input" + common + " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
-               " autocapitalize=\"off\"" +
+               " autocapitalize=\"off\"" + (IsFirstInTabOrder(control) ? " autofocus" : "") +
                (control.readOnly ? " readonly" : " inputmode=\"text\" enterkeyhint=\"go\"") + '>';
     case app::ControlKind::ComboBox: {
         std::string select = "<select" + common + '>';
@@ -182,6 +187,7 @@ std::string FormJs() {
     field("unexpectedError", app::kUnexpectedError);
     field("applicationTitle", app::ApplicationTitle(kPageFile));
     field("informationText", app::InformationText());
+    field("keypadDecimalText", app::kKeypadDecimalText);
     js += "  carbonSteel: " + std::to_string(calc::kCarbonSteel) + ",\n";
     js += "  width: " + std::to_string(app::kClientWidth) +
           ",\n  height: " + std::to_string(app::kClientHeight) + ",\n};\n";

@@ -18,13 +18,13 @@ function SetWrappedText(box, text) {
   }));
 }
 
-// Keeps the box at least as wide as the longest word of its text, as its style asks
-// (min-content). WebKit leaves that out of the width it gives the box, whose text then scrolls
-// sideways by the difference; a width in pixels every engine counts.
+// The longest word's width, which the style keeps the box at where the screen has room (as
+// min-content would; WebKit leaves that out of the width it gives the box): a width in pixels
+// every engine counts.
 function FitLongestWord(box) {
   const words = [...box.querySelectorAll('.word')];
   const longest = Math.max(0, ...words.map((word) => word.getBoundingClientRect().width));
-  box.style.minWidth = `${Math.ceil(longest)}px`;
+  box.style.setProperty('--longest-word', `${Math.ceil(longest)}px`);
 }
 
 // The modal message box: title, icon, text and one "OK", which is the default and answers Esc.
@@ -52,24 +52,28 @@ class TfmMain {
       this[control.id] = control;
     this.module = module;
     this.alwaysOnTopWindow = null;
+    this.running = Promise.resolve();
     this.ReadDecimalSymbol();
     this.ConnectHandlers();
     this.FormCreate();
   }
 
-  // Every handler runs through the general error report, once, here at its edge.
+  // Every handler runs through the general error report, once, here at its edge. The change
+  // handlers only empty results and run at once, as typing does; the others run in turn.
   ConnectHandlers() {
-    const connect = (control, event, handler) =>
-      control.addEventListener(event, () => this.ReportErrorsOf(() => this[handler]()));
+    const atOnce = (control, event, handler) =>
+      control.addEventListener(event, () => this.RunAtOnce(handler));
+    const inTurn = (control, event, handler) =>
+      control.addEventListener(event, () => this.RunInTurn(() => this[handler]()));
     // Changes made by code are announced by EmptyEdit() through the same event.
-    connect(this.edDiam, 'input', 'edDiamChange');
-    connect(this.edSt, 'input', 'edStChange');
-    connect(this.edL, 'input', 'edLChange');
+    atOnce(this.edDiam, 'input', 'edDiamChange');
+    atOnce(this.edSt, 'input', 'edStChange');
+    atOnce(this.edL, 'input', 'edLChange');
     // "change" comes from the user's pick only, never from setting the selection in code.
-    connect(this.cbMetall, 'change', 'cbMetallChange');
-    connect(this.btCalc, 'click', 'btCalcClick');
-    connect(this.btAbout, 'click', 'btAboutClick');
-    connect(this.btAlwaysOnTop, 'click', 'btAlwaysOnTopClick');
+    atOnce(this.cbMetall, 'change', 'cbMetallChange');
+    inTurn(this.btCalc, 'click', 'btCalcClick');
+    inTurn(this.btAbout, 'click', 'btAboutClick');
+    inTurn(this.btAlwaysOnTop, 'click', 'btAlwaysOnTopClick');
     this.root.addEventListener('keydown', (event) => this.KeyDown(event));
     window.addEventListener('languagechange', () => this.ReadDecimalSymbol());
   }
@@ -80,12 +84,23 @@ class TfmMain {
       this.SetHint(this.btAlwaysOnTop, kForm.noOnTopHint);
     else
       this.btAlwaysOnTop.setAttribute('aria-pressed', 'false');
-    this.edDiam.focus();
+    // The window may have been drawn, and used, before its script ran: a focus the user has
+    // taken stays where it is.
+    if (!this.root.contains(document.activeElement))
+      this.edDiam.focus();
+  }
+
+  // What was pressed before the script ran is handled now, in the order it came. The clicks are
+  // the script's own and carry no user activation.
+  RunEarlyInput(clicked) {
+    for (const id of clicked)
+      this[id].click();
   }
 
   // Enter outside a button presses the default button; on a button the browser presses that one.
   // F1 opens the information as in the desktop editions.
   KeyDown(event) {
+    TypeKeypadDecimal(event);
     if (event.key === 'Enter' && !event.isComposing && !event.target.closest('button, dialog')) {
       event.preventDefault();
       this.btCalc.click();
@@ -109,22 +124,38 @@ class TfmMain {
     this.decimalSetting = decimal ? decimal.value : '';
   }
 
-  // The general error report: a handler's error ends it and is shown; the page goes on. The body
-  // runs at once, up to its first wait, so that a change handler has done its work when the
-  // change that ran it returns.
+  // As a desktop window's message loop: one handler at a time, each after the one before has
+  // finished, so that one that waits (for the module, for a box) holds those after it, and a box
+  // never opens over another. A calculation that waited reads the fields when it runs.
+  RunInTurn(handler) {
+    const run = () => this.ReportErrorsOf(handler);
+    this.running = this.running.then(run, run);
+  }
+
+  // The change handlers: done when the change that ran them returns. Their error's box waits for
+  // its turn.
+  RunAtOnce(handler) {
+    try {
+      this[handler]();
+    } catch (error) {
+      this.RunInTurn(() => this.ShowErrorReport(error));
+    }
+  }
+
+  // The general error report: a handler's error ends it and is shown; the page goes on.
   async ReportErrorsOf(body) {
     try {
       await body();
     } catch (error) {
-      await this.ShowErrorReport(String((error && error.message) || kForm.unexpectedError));
+      await this.ShowErrorReport(error);
     }
   }
 
-  async ShowErrorReport(text) {
-    let report = text;
+  async ShowErrorReport(error) {
+    let report = String((error && error.message) || kForm.unexpectedError);
     try {
       const module = await this.module;
-      report = module.ccall('tubolin_with_full_stop', 'string', ['string'], [text]);
+      report = module.ccall('tubolin_with_full_stop', 'string', ['string'], [report]);
     } catch (error) {
       // Without its module the page still reports, only without the full-stop rule.
     }
@@ -195,6 +226,13 @@ class TfmMain {
     return 'documentPictureInPicture' in window;
   }
 
+  // Opening that window needs the click's user activation, which a click held behind another
+  // handler may have lost (or, made before the script ran, never had); leaving it needs none.
+  CanToggleOnTop() {
+    const activation = navigator.userActivation;
+    return TfmMain.CanStayOnTop() && (this.IsAlwaysOnTop() || !activation || activation.isActive);
+  }
+
   IsAlwaysOnTop() {
     return this.alwaysOnTopWindow !== null;
   }
@@ -234,8 +272,10 @@ class TfmMain {
     this.btAlwaysOnTop.setAttribute('aria-pressed', String(onTop));
   }
 
+  // Without an activation to open the always-on-top window, a click does what it does where
+  // there is none.
   async btAlwaysOnTopClick() {
-    if (TfmMain.CanStayOnTop()) {
+    if (this.CanToggleOnTop()) {
       await this.SetAlwaysOnTop(!this.IsAlwaysOnTop());
       this.ShowOnTopState();
     }
@@ -265,19 +305,16 @@ function OfferInstallation() {
   navigator.serviceWorker.register('sw.js').catch(() => links.forEach((link) => link.remove()));
 }
 
-// tubolin.html carries its module inside; the site brings it beside the page, in a deferred script
-// that runs after this one, while its .wasm file streams in and compiles.
-function LoadModule() {
-  const script = document.getElementById('module');
-  if (!script)
-    return TubolinModule();
-  return new Promise((resolve, reject) => {
-    script.addEventListener('load', () => resolve(TubolinModule()), {once: true});
-    script.addEventListener('error', () => reject(new Error(kForm.unexpectedError)), {once: true});
-  });
+// The early input's listeners stop here; the window takes over.
+function TakeEarlyInput() {
+  document.removeEventListener('keydown', earlyInput.keydown, true);
+  document.removeEventListener('click', earlyInput.click, true);
+  return earlyInput.clicked;
 }
 
-new TfmMain(LoadModule());
+// tubolin.html carries its module inside its script; the site's .wasm file beside the page has
+// been asked for by the page's head and compiles while it streams in.
+new TfmMain(TubolinModule()).RunEarlyInput(TakeEarlyInput());
 // Marks for the tests and the start-up figures: the window takes input, the module has arrived.
 performance.mark('tubolin-window');
 fmMain.module.then(() => performance.mark('tubolin-module'));

@@ -55,13 +55,14 @@ set(web_tests
     "on_top AlwaysOnTopTest"
     "language CommaLocaleTest UnusualLanguageTest LanguageChangeTest"
     "site SiteTest"
-    "phone_and_desktop TouchTest ScreenshotTest")
+    "early_input EarlyInputTest"
+    "phone_and_desktop TouchTest NarrowScreenTest ScreenshotTest")
 foreach(engine IN ITEMS chromium firefox webkit)
   foreach(web_test IN LISTS web_tests)
     separate_arguments(web_test)
     list(POP_FRONT web_test name)
     # Tests that the engine skips whole are not started at all.
-    if(NOT engine STREQUAL "chromium" AND name STREQUAL "site")
+    if(NOT engine STREQUAL "chromium" AND name MATCHES "^(site|early_input)$")
       continue()
     endif()
     add_test(NAME web_${name}_${engine}

@@ -117,6 +117,10 @@ class Browser:
         """Real key presses into whatever has the focus: each character of each text."""
         self.press([(kind, c) for text in texts for c in text for kind in ('down', 'up')])
 
+    def keypad_decimal(self):
+        """The keypad's decimal key as the driver sends it: "." whatever the layout."""
+        self.keys('\ue028')
+
 
 class SeleniumBrowser(Browser):
     """Chromium and WebKitGTK, both through a WebDriver of Selenium."""
@@ -176,9 +180,12 @@ class Chromium(SeleniumBrowser):
 
     engine = 'chromium'
 
-    def __init__(self, language='en-US', width=1024, height=768):
+    def __init__(self, language='en-US', width=1024, height=768, wait_for_loads=True):
         self.profile = tempfile.mkdtemp(prefix='tubolin-chromium-')
         options = webdriver.ChromeOptions()
+        if not wait_for_loads:
+            # Commands go to a page that is still arriving, as a user's input does.
+            options.page_load_strategy = 'none'
         options.binary_location = CHROMIUM
         for flag in FLAGS + [f'--user-data-dir={self.profile}', f'--lang={language}',
                              f'--window-size={width},{height}']:
@@ -195,6 +202,14 @@ class Chromium(SeleniumBrowser):
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    def keypad_decimal(self):
+        """The key as a Russian layout makes it: "," from the keypad (its code), which only
+        Chromium's own protocol can send."""
+        key = {'key': ',', 'code': 'NumpadDecimal', 'windowsVirtualKeyCode': 110,
+               'location': 3}
+        self.cdp('Input.dispatchKeyEvent', type='keyDown', text=',', **key)
+        self.cdp('Input.dispatchKeyEvent', type='keyUp', **key)
 
 
 class VirtualDisplay:

@@ -13,7 +13,8 @@ const puppeteer = require(process.env.TUBOLIN_PUPPETEER);
 const kKeys = {
   '\ue003': 'Backspace', '\ue004': 'Tab', '\ue006': 'Enter', '\ue007': 'Enter', '\ue008': 'Shift',
   '\ue009': 'Control', '\ue00a': 'Alt', '\ue00c': 'Escape', '\ue00d': ' ', '\ue013': 'ArrowUp',
-  '\ue015': 'ArrowDown', '\ue031': 'F1',
+  '\ue015': 'ArrowDown', '\ue031': 'F1', '\ue01d': 'Numpad3', '\ue01f': 'Numpad5',
+  '\ue028': 'NumpadDecimal',
 };
 
 let browser = null;

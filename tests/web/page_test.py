@@ -11,8 +11,11 @@ TUBOLIN_SCREENSHOTS (a folder for the screenshots).
 
 import base64
 import contextlib
+import functools
+import http.server
 import os
 import pathlib
+import threading
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -295,6 +298,45 @@ class WindowTest(PageTest):
                                  ['57', '3.5', '12'])
                 self.assertEqual(b.focused(), focus_after)
 
+    def test_handlers_run_in_turn(self):
+        """As in a desktop window, one handler runs at a time: with the module held back, the
+        calculation waits for it and holds F1 and the second Enter behind it. Each box opens
+        after the one before has closed, with its own text, the field is emptied after its box,
+        and the second calculation reads the field as the first has left it."""
+        b = self.browser
+        self.script("""
+            window.shown = [];
+            const dialog = document.getElementById('dlgMessage');
+            const showModal = dialog.showModal;
+            dialog.showModal = function () {
+              shown.push([dialog.querySelector('#dlgTitle').textContent,
+                          dialog.querySelector('#dlgText').textContent, dialog.open]);
+              return showModal.call(dialog);
+            };
+            const module = fmMain.module;
+            fmMain.module = new Promise((resolve) => {
+              window.releaseModule = () => resolve(module);
+            });""")
+        b.click('edDiam')
+        self.keys('x', Keys.ENTER, Keys.F1, Keys.ENTER)
+        self.assertIsNone(b.dialog())
+        self.script('releaseModule()')
+        boxes = [('Error', DIAMETER_ERROR, 'x'), ('Information', INFORMATION, ''),
+                 ('Error', DIAMETER_ERROR, '')]
+        for count, (title, text, diameter) in enumerate(boxes, 1):
+            b.wait(lambda: self.script(
+                "return shown.length >= arguments[0] && dlgMessage.open", count))
+            self.assertEqual(self.script('return shown'), [[*box[:2], False]
+                                                           for box in boxes[:count]])
+            self.assertEqual(b.dialog()[:2], [title, text])
+            self.assertEqual(b.value('edDiam'), diameter)
+            self.keys(Keys.ENTER)
+            b.wait(lambda: self.script(
+                "return !dlgMessage.open || shown.length > arguments[0]", count))
+        self.assertFalse(browser.wait_until(lambda: b.dialog() is not None, timeout=1))
+        self.assertEqual(len(self.script('return shown')), len(boxes))
+        self.assertEqual((b.value('edDiam'), b.focused()), ('', 'edDiam'))
+
     def test_tab_order(self):
         seen = [self.browser.focused()]
         for _ in TAB_ORDER[1:]:
@@ -405,8 +447,8 @@ class WindowTest(PageTest):
                                 word.getBoundingClientRect().width,
                                 text.getBoundingClientRect().width, scroller.scrollWidth]);""")
         self.assertEqual([line[:2] for line in lines], [[130, 1], [130, 1]])
-        for _, _, width, box, _ in lines:
-            self.assertLessEqual(width, box)
+        for _, _, width, _, scroll_width in lines:
+            self.assertLessEqual(width, scroll_width)
 
     def test_hints(self):
         hints = self.script(
@@ -528,6 +570,36 @@ class AlwaysOnTopTest(PageTest):
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
     @only_in('chromium', 'firefox')
+    def test_toggle_held_behind_a_calculation(self):
+        """A click on "|" while a calculation waits for the module waits too, and then either
+        moves the window on top or, its user activation lost, does what it does where that
+        window is missing; it shows no box of its own."""
+        b = self.browser
+        main = b.window()
+        self.script("""
+            const module = fmMain.module;
+            fmMain.module = new Promise((resolve) => {
+              window.releaseModule = () => resolve(module);
+            });""")
+        self.type_inputs('x', '', '', STAINLESS)
+        self.keys(Keys.ENTER)
+        self.click('btAlwaysOnTop')
+        self.assertEqual(len(b.windows()), 1)
+        self.assertEqual(self.metal(), 'нержавеющая сталь')
+        self.script('releaseModule()')
+        self.assertEqual(b.wait_for_dialog()[:2], ['Error', DIAMETER_ERROR])
+        # Closing the box runs the toggle, which may take the window, box and all, away.
+        self.keys(Keys.ENTER)
+        b.wait(lambda: self.script("return fmMain.running.then(() => true)"))
+        on_top = [handle for handle in b.windows() if handle != main]
+        if on_top:
+            b.switch(on_top[0])
+            self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+        else:
+            self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
+        self.assertIsNone(b.dialog())
+
+    @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
         b = self.browser
         main = b.window()
@@ -564,6 +636,38 @@ class CommaLocaleTest(PageTest):
 
     def test_phone_keyboard(self):
         self.assertPhoneKeyboard()
+
+    def test_keypad_decimal_key_types_the_point(self):
+        """The keypad's decimal key types the point that the reading takes, whatever the layout
+        makes of it (Chromium is sent the comma of the Russian layout, the others the point their
+        drivers send), and the change handlers see it; the comma key still types a comma."""
+        b = self.browser
+        self.script("""
+            window.keypadKeys = [];
+            document.addEventListener('keydown', (event) => {
+              if (event.code === 'NumpadDecimal') keypadKeys.push(event.key);
+            }, true);""")
+        b.click('edDiam')
+        self.keys('57', Keys.TAB, Keys.NUMPAD3)
+        b.keypad_decimal()
+        self.keys(Keys.NUMPAD5, Keys.TAB, '12')
+        sent = self.script('return keypadKeys')
+        if ENGINE == 'chromium':
+            self.assertEqual(sent, [','])
+        elif sent != ['.']:
+            self.skipTest(f'{ENGINE} sent no keypad key: {sent}')
+        self.assertEqual([b.value('edSt'), b.value('edL')], ['3.5', '12'])
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+        b.keypad_decimal()
+        self.assertEqual((b.value('edL'), self.results()), ('12.', ('4,62', '')))
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+        b.open(self.url)
+        self.type_inputs('57', '3,5', '')
+        self.keys(Keys.ENTER)
+        self.assertEqual(b.wait_for_dialog()[:2], ['Error', WALL_ERROR])
+        self.close_dialog(Keys.ENTER)
 
     def test_results_use_the_comma(self):
         self.assertEqual(self.script('return navigator.language'), 'ru')
@@ -696,6 +800,98 @@ class SiteTest(PageTest):
                 self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
+class HeldBackHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves a page up to its last script and holds that back, with every script and
+    WebAssembly file asked for, until the server's `arrived` event is set: the window is drawn,
+    while its scripts and module are on their way over a slow network."""
+
+    def do_GET(self):
+        path = pathlib.Path(self.translate_path(self.path))
+        if path.is_dir():
+            path = path / 'index.html'
+        if path.suffix not in ('.html', '.js', '.wasm') or not path.is_file():
+            super().do_GET()
+            return
+        body = path.read_bytes()
+        held = body.rfind(b'<script') if path.suffix == '.html' else 0
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(str(path)))
+        self.send_header('Content-Length', str(len(body)))
+        self.send_header('Cache-Control', 'no-store')
+        self.end_headers()
+        self.wfile.write(body[:held])
+        self.wfile.flush()
+        self.server.arrived.wait(60)
+        self.wfile.write(body[held:])
+
+    def guess_type(self, path):
+        types = {'.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+                 '.webmanifest': 'application/manifest+json'}
+        return types.get(pathlib.Path(path).suffix) or super().guess_type(path)
+
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def held_back(folder):
+    """Serves `folder` through HeldBackHandler; yields the base address and the event that lets
+    the rest arrive."""
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', 0), functools.partial(HeldBackHandler, directory=folder))
+    server.arrived = threading.Event()
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f'http://127.0.0.1:{server.server_address[1]}/', server.arrived
+    finally:
+        server.arrived.set()
+        server.shutdown()
+        server.server_close()
+        thread.join()
+
+
+@only_in('chromium')
+class EarlyInputTest(unittest.TestCase):
+    """Input made after the window is drawn and before its scripts and module have arrived, on
+    the site and in the self-contained page served alike: what is typed stays where it was typed,
+    the focus stays where the user put it, and Enter or a click on "Расчет" gives its result once
+    everything has arrived. Only Chromium's driver can be told not to wait for the page's load."""
+
+    def test_early_input_is_kept(self):
+        cases = [('site/', 'Enter', 'edSt'), ('site/', 'btCalc', 'btCalc'),
+                 ('tubolin.html', 'Enter', 'edSt'), ('tubolin.html', 'btCalc', 'btCalc')]
+        b = browser.Chromium(wait_for_loads=False)
+        try:
+            for page, finish, focus in cases:
+                with self.subTest(page=page, finish=finish), held_back(str(PAGE.parent)) as (
+                        base, arrived):
+                    b.driver.get(base + page)
+                    b.wait(lambda: b.script(
+                        "return document.URL === arguments[0] && "
+                        "document.getElementById('btCalc') !== null", base + page))
+                    self.assertFalse(b.script(
+                        "return performance.getEntriesByName('tubolin-window').length > 0"))
+                    b.click('edDiam')
+                    b.keys('57')
+                    b.click('edSt')
+                    b.keys('3.5')
+                    if finish == 'Enter':
+                        b.keys(Keys.ENTER)
+                    else:
+                        b.click(finish)
+                    arrived.set()
+                    b.wait_for_module()
+                    browser.wait_until(lambda: b.value('edPogMass') != '', timeout=2)
+                    self.assertEqual([b.value(name) for name in
+                                      ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']],
+                                     ['57', '3.5', '', '4.62', ''])
+                    self.assertEqual(b.focused(), focus)
+                    self.assertIsNone(b.dialog())
+        finally:
+            b.quit()
+
+
 @only_in('chromium', 'firefox')
 class TouchTest(PageTest):
     """A phone, 360 x 640 CSS pixels: used by touch in Chromium, which can emulate one, and by
@@ -757,6 +953,53 @@ class TouchTest(PageTest):
         b.screenshot(screenshot('phone-information.png'))
         self.close_dialog(tap=lambda: self.tap('dlgOk'))
         self.assertEqual(self.results(), ('4.62', '55.4'))
+
+
+class NarrowScreenTest(PageTest):
+    """A phone's width, 360 x 640, in every engine (WebKitGTK's MiniBrowser gets no narrower than
+    its own least width): the information box's sentences wrap at the width the screen shows, so
+    that every word is read without scrolling; only the lines of hyphens reach past it, whole."""
+
+    language = 'ru-RU'
+    width, height = 360, 640
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if ENGINE == 'chromium':  # its window gets no narrower than 500 pixels
+            cls.browser.cdp('Emulation.setDeviceMetricsOverride', width=cls.width,
+                            height=cls.height, deviceScaleFactor=2, mobile=True)
+
+    def test_information_is_read_without_scrolling(self):
+        b = self.browser
+        self.click('btAbout')
+        self.assertEqual(b.wait_for_dialog()[1], INFORMATION)
+        width, hidden = self.script("""
+            const dialog = document.getElementById('dlgMessage').getBoundingClientRect();
+            const message = document.querySelector('#dlgMessage .message');
+            const shown = message.getBoundingClientRect();
+            const right = Math.min(innerWidth, dialog.right, shown.left + message.clientWidth);
+            const bottom = Math.min(innerHeight, dialog.bottom, shown.top + message.clientHeight);
+            const left = Math.max(0, dialog.left, shown.left);
+            const top = Math.max(0, dialog.top, shown.top);
+            return [innerWidth, [...document.querySelectorAll('#dlgText .word')]
+                .filter((word) => !/^-+$/.test(word.textContent))
+                .filter((word) => [...word.getClientRects()].some((box) =>
+                    box.left < left - 0.5 || box.right > right + 0.5 ||
+                    box.top < top - 0.5 || box.bottom > bottom + 0.5))
+                .map((word) => word.textContent)];""")
+        self.assertLessEqual(width, 480 if ENGINE == 'webkit' else self.width)
+        self.assertEqual(hidden, [])
+        WindowTest.assertDashLinesWhole(self)
+        b.screenshot(screenshot('phone-information-words.png'))
+        self.close_dialog(Keys.ENTER)
+        # The window at a phone's size after typing on the keypad, for the eye.
+        b.click('edDiam')
+        self.keys('57', Keys.TAB, Keys.NUMPAD3)
+        b.keypad_decimal()
+        self.keys(Keys.NUMPAD5, Keys.TAB, '12', Keys.ENTER)
+        self.assertEqual(self.results(), ('4,62', '55,4'))
+        b.screenshot(screenshot('phone-keypad.png'))
 
 
 class ScreenshotTest(PageTest):
