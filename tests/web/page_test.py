@@ -595,9 +595,15 @@ class AlwaysOnTopTest(PageTest):
         if on_top:
             b.switch(on_top[0])
             self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+            self.assertIsNone(b.dialog())
+            # Closed as the user closes it: Firefox may hang on the next page it opens when the
+            # window goes away through the driver instead.
+            b.switch(main)
+            self.script('documentPictureInPicture.window.close()')
+            b.wait(lambda: len(b.windows()) == 1)
         else:
             self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
-        self.assertIsNone(b.dialog())
+            self.assertIsNone(b.dialog())
 
     @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
