@@ -33,6 +33,7 @@ public:
     ~TfmMain() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,6 +59,7 @@ private:
 
     void SetupAccessibility();
     void SetupShortcuts();
+    void SetupKeypadDecimal();
     bool IsAlwaysOnTop() const;
     void SetAlwaysOnTop(bool onTop);
 
