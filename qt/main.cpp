@@ -4,6 +4,7 @@
 #include "calculate.h"
 #include "centring.h"
 #include "decimal_symbol.h"
+#include "error_report.h"
 #include "form.h"
 #include "handler.h"
 #include "information.h"
@@ -11,6 +12,7 @@
 #include "metal_item_delegate.h"
 #include "pipe_mass.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -302,4 +304,14 @@ void TfmMain::btAlwaysOnTopClick() {
         cbMetall->setCurrentIndex(calc::kCarbonSteel);
         edDiam->setFocus();
     });
+}
+
+// A window that cannot be made ends the program, after the report has said why.
+int RunMainWindow(const std::function<std::unique_ptr<QWidget>()>& makeWindow) {
+    std::unique_ptr<QWidget> window;
+    app::ReportErrorsOf(ShowErrorReport, [&] { window = makeWindow(); });
+    if (!window)
+        return app::kFailedStartStatus;
+    window->show();
+    return QApplication::exec();
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -92,3 +94,7 @@ private:
 };
 
 extern TfmMain* fmMain;
+
+// The program after its application object: makes the window with `makeWindow`, shows it and runs
+// the loop until it closes; returns the program's exit status.
+int RunMainWindow(const std::function<std::unique_ptr<QWidget>()>& makeWindow);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -102,6 +103,7 @@ private slots:
     void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
     void keypadDecimalTypesThePoint();
+    void failedStartIsReported();
 
 private:
     template <class T> T* Child(const char* name) const {
@@ -592,6 +594,26 @@ void WindowTest::keypadDecimalTypesThePoint() {
     QVERIFY(PressXKeys({"77", "Home", "91", "77"}));
     QTRY_COMPARE(Text("edL"), QString(".5,"));
     QCOMPARE(watch.presses.last().key, int(Qt::Key_Delete));
+}
+
+// The window cannot be made: the general error report says why, and the program ends with a
+// failure status and no window left.
+void WindowTest::failedStartIsReported() {
+    window_.reset();
+    SeenBox seen;
+    CloseNextBox(seen);
+    const int status = RunMainWindow([]() -> std::unique_ptr<QWidget> {
+        auto window = std::make_unique<TfmMain>();
+        throw std::runtime_error("Out of system resources");
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString("window_test"));
+    QCOMPARE(seen.text, QString("Out of system resources."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(status, 1);
+    QVERIFY(!fmMain);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
 }
 
 QTEST_MAIN(WindowTest)
