@@ -70,7 +70,7 @@ namespace controls {
 using enum ControlKind;
 // clang-format off
 inline constexpr Control lbPlease{.name = "lbPlease", .kind = Label, .rect = {8, 8, 149, 13}, .text = "Исходные данные для трубы:", .underlined = true};
-inline constexpr Control lbMetall{.name = "lbMetall", .kind = Label, .rect = {8, 35, 65, 13}, .text = "Tип металла", .labelFor = "cbMetall"};
+inline constexpr Control lbMetall{.name = "lbMetall", .kind = Label, .rect = {8, 35, 65, 13}, .text = "Тип металла", .labelFor = "cbMetall"};
 inline constexpr Control lbDiam{.name = "lbDiam", .kind = Label, .rect = {8, 57, 68, 13}, .text = "Диаметр, мм", .labelFor = "edDiam"};
 inline constexpr Control lbSt{.name = "lbSt", .kind = Label, .rect = {8, 83, 58, 13}, .text = "Стенка, мм", .labelFor = "edSt"};
 inline constexpr Control lbL{.name = "lbL", .kind = Label, .rect = {8, 107, 47, 13}, .text = "Длина, м", .labelFor = "edL"};

@@ -4,6 +4,7 @@
 #include "calculate.h"
 #include "centring.h"
 #include "decimal_symbol.h"
+#include "error_report.h"
 #include "form.h"
 #include "handler.h"
 #include "information.h"
@@ -11,6 +12,7 @@
 #include "metal_item_delegate.h"
 #include "pipe_mass.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,15 @@ std::string_view AsView(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// The keypad's decimal key with NumLock on: KP_Separator under layouts that make it a comma
+// (Russian), KP_Decimal elsewhere. With NumLock off it is Delete, and shortcuts keep their keys.
+bool IsKeypadDecimal(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return key.modifiers().testFlag(Qt::KeypadModifier) && !held &&
+           (key.key() == Qt::Key_Comma || key.key() == Qt::Key_Period);
+}
+
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
@@ -41,6 +52,7 @@ TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     ReadDecimalSymbol();
     SetupAccessibility();
     SetupShortcuts();
+    SetupKeypadDecimal();
     ConnectHandlers();
     FormCreate();
 }
@@ -142,6 +154,23 @@ void TfmMain::SetupShortcuts() {
     connect(new QShortcut(Qt::CTRL | Qt::Key_Q, this), &QShortcut::activated, this,
             &QWidget::close);
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &TfmMain::btAboutClick);
+}
+
+// The inputs take the point from the keypad whatever the layout makes of that key, since the
+// reading refuses a comma; the comma key still types a comma.
+void TfmMain::SetupKeypadDecimal() {
+    for (QLineEdit* input : {edDiam, edSt, edL})
+        input->installEventFilter(this);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsKeypadDecimal(*static_cast<QKeyEvent*>(event))) {
+        if (auto* input = qobject_cast<QLineEdit*>(watched)) {
+            input->insert(QString::fromLatin1(app::kKeypadDecimalText));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmMain::FormCreate() {
@@ -275,4 +304,14 @@ void TfmMain::btAlwaysOnTopClick() {
         cbMetall->setCurrentIndex(calc::kCarbonSteel);
         edDiam->setFocus();
     });
+}
+
+// A window that cannot be made ends the program, after the report has said why.
+int RunMainWindow(const std::function<std::unique_ptr<QWidget>()>& makeWindow) {
+    std::unique_ptr<QWidget> window;
+    app::ReportErrorsOf(ShowErrorReport, [&] { window = makeWindow(); });
+    if (!window)
+        return app::kFailedStartStatus;
+    window->show();
+    return QApplication::exec();
 }

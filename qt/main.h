@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -33,6 +35,7 @@ public:
     ~TfmMain() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ private:
 
     void SetupAccessibility();
     void SetupShortcuts();
+    void SetupKeypadDecimal();
     bool IsAlwaysOnTop() const;
     void SetAlwaysOnTop(bool onTop);
 
@@ -90,3 +94,7 @@ private:
 };
 
 extern TfmMain* fmMain;
+
+// The program after its application object: makes the window with `makeWindow`, shows it and runs
+// the loop until it closes; returns the program's exit status.
+int RunMainWindow(const std::function<std::unique_ptr<QWidget>()>& makeWindow);

@@ -14,7 +14,5 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TUBOLIN_APP_ID));
     LoadInterfaceFont();
     QApplication::setWindowIcon(ApplicationIcon());
-    TfmMain window;
-    window.show();
-    return QApplication::exec();
+    return RunMainWindow([] { return std::make_unique<TfmMain>(); });
 }

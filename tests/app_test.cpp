@@ -2,6 +2,7 @@
 #include "decimal_symbol.h"
 #include "error_report.h"
 #include "form.h"
+#include "fp_fault.h"
 #include "handler.h"
 #include "information.h"
 #include "utf8.h"
@@ -41,7 +42,7 @@ TEST(Form, LabelsNameTheInputsAndResults) {
         {&app::controls::edDiam, "Диаметр, мм"},
         {&app::controls::edSt, "Стенка, мм"},
         {&app::controls::edL, "Длина, м"},
-        {&app::controls::cbMetall, "Tип металла"}, // a Latin T, as the window always had it
+        {&app::controls::cbMetall, "Тип металла"},
         {&app::controls::edPogMass, "Масса погонного м., кг"},
         {&app::controls::edMass, "Расчетная масса, кг"}};
     for (const auto& [control, text] : cases) {
@@ -50,6 +51,75 @@ TEST(Form, LabelsNameTheInputsAndResults) {
         EXPECT_EQ(label->text, text);
     }
     EXPECT_EQ(app::LabelOf(app::controls::btCalc), nullptr);
+}
+
+// A Latin letter among Cyrillic ones looks the same on screen, but screen readers spell it in
+// English and a search for the word misses it.
+bool IsLatinLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+           (c >= U'\u00C0' && c <= U'\u024F');
+}
+bool IsCyrillicLetter(char32_t c) {
+    return c >= U'\u0400' && c <= U'\u04FF';
+}
+
+// The words (runs of letters) of `text` that mix the two alphabets.
+std::vector<std::string> MixedScriptWords(std::string_view text) {
+    std::vector<std::string> mixed;
+    std::u32string word;
+    bool latin = false;
+    bool cyrillic = false;
+    for (char32_t c : app::DecodeUtf8(text) + U' ') {
+        if (IsLatinLetter(c) || IsCyrillicLetter(c)) {
+            word += c;
+            latin = latin || IsLatinLetter(c);
+            cyrillic = cyrillic || IsCyrillicLetter(c);
+            continue;
+        }
+        if (latin && cyrillic)
+            mixed.push_back(app::EncodeUtf8(word));
+        word.clear();
+        latin = cyrillic = false;
+    }
+    return mixed;
+}
+
+TEST(Texts, NoWordMixesLatinAndCyrillicLetters) {
+    // The check itself, on words that look alike on screen.
+    const std::pair<std::string_view, std::vector<std::string>> probes[] = {
+        {"Tubolin: метры -> кг, x2", {}},
+        {"Tип", {"Tип"}},                    // a Latin T
+        {"Pаscal и Tип", {"Pаscal", "Tип"}}, // a Cyrillic а in a Latin word
+    };
+    for (const auto& [text, mixed] : probes)
+        EXPECT_EQ(MixedScriptWords(text), mixed) << text;
+
+    const std::string information = app::InformationText();
+    std::vector<std::string_view> texts = {app::kCaption,
+                                           app::kSetOnTopHint,
+                                           app::kClearOnTopHint,
+                                           app::kNoOnTopHint,
+                                           app::kAboutAccessibleName,
+                                           app::kOnTopAccessibleName,
+                                           app::kErrorTitle,
+                                           app::kInformationTitle,
+                                           app::kOkText,
+                                           app::kUnexpectedError,
+                                           calc::kDiameterSyntaxError,
+                                           calc::kWallSyntaxError,
+                                           calc::kWallTooThickError,
+                                           calc::kLengthSyntaxError,
+                                           calc::kOverflowText,
+                                           calc::kInvalidText,
+                                           calc::kDivByZeroText,
+                                           information};
+    texts.insert(texts.end(), app::kMetals.begin(), app::kMetals.end());
+    for (const app::Control* control : app::kControls) {
+        texts.push_back(control->text);
+        texts.push_back(control->hint);
+    }
+    for (std::string_view text : texts)
+        EXPECT_EQ(MixedScriptWords(text), std::vector<std::string>{}) << text;
 }
 
 TEST(Form, HintsOnExactlyThreeControls) {

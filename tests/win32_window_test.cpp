@@ -610,4 +610,119 @@ TEST(Win32WindowLocale, ResultsFollowTheRegionalDecimalSymbol) {
     EXPECT_EQ(calculate(), (Results{L"4.62", L"55.4"}));
 }
 
+// A control the system refuses to make, as it does when the desktop's resources run out: the
+// start fails inside the window's construction.
+LRESULT CALLBACK RefuseEdits(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        wchar_t className[16] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
+        if (lstrcmpiW(className, L"EDIT") == 0)
+            return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Should the window come up after all, it is closed, so that the loop it runs ends the test.
+void CALLBACK CloseAWindowThatCameUp(HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND window = FindThreadWindow(L"TfmMain"))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+// The general error report says why, and the program ends with a failure status and no window.
+TEST(Win32WindowStart, AFailedStartIsReportedAndEndsWithAFailureStatus) {
+    MSG stray{}; // the requests to quit of earlier tests' windows, which no loop took
+    while (PeekMessageW(&stray, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    HHOOK refuse = SetWindowsHookExW(WH_CBT, RefuseEdits, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(refuse);
+    seenBox = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, InspectBox);
+    const UINT_PTR closer = SetTimer(nullptr, 0, 3000, CloseAWindowThatCameUp);
+    const int status = RunProgram(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+    KillTimer(nullptr, closer);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(refuse);
+    EXPECT_TRUE(seenBox.shown) << "no report";
+    EXPECT_TRUE(seenBox.closedByEsc);
+    EXPECT_EQ(seenBox.title, L"win32_window_test");
+    EXPECT_EQ(seenBox.text, L"CreateWindowExW failed for a control.");
+    EXPECT_EQ(seenBox.icon, LoadIconW(nullptr, IDI_HAND));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(FindThreadWindow(L"TfmMain", false)) << "a window is left";
+    MSG quit{};
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "a request to quit is left for the next loop";
+}
+
+// Keys as a keyboard sends them: through the system's input queue, and turned into characters by
+// the layout of the X server Wine runs on (tests/russian-keyboard sets the Russian one, with
+// NumLock on, for the ctest entry win32_window_keypad_ru).
+struct KeypadKey {
+    WORD key;
+    WORD scanCode;
+};
+constexpr KeypadKey kKeypad[] = {{VK_NUMPAD0, 0x52}, {VK_NUMPAD1, 0x4F}, {VK_NUMPAD2, 0x50},
+                                 {VK_NUMPAD3, 0x51}, {VK_NUMPAD4, 0x4B}, {VK_NUMPAD5, 0x4C},
+                                 {VK_NUMPAD6, 0x4D}, {VK_NUMPAD7, 0x47}, {VK_NUMPAD8, 0x48},
+                                 {VK_NUMPAD9, 0x49}};
+constexpr KeypadKey kKeypadDecimal{VK_DECIMAL, 0x53};
+constexpr KeypadKey kTab{VK_TAB, 0x0F};
+constexpr KeypadKey kEnter{VK_RETURN, 0x1C};
+
+class Win32WindowKeypad : public Win32Window {
+protected:
+    void Press(KeypadKey key) {
+        INPUT input[2] = {};
+        for (INPUT& event : input) {
+            event.type = INPUT_KEYBOARD;
+            event.ki.wVk = key.key;
+            event.ki.wScan = key.scanCode;
+        }
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(2, input, sizeof(INPUT)), 2u);
+        Pump();
+    }
+    // Digits and points on the keypad.
+    void TypeOnKeypad(std::string_view text) {
+        for (char c : text)
+            Press(c == '.' ? kKeypadDecimal : kKeypad[c - '0']);
+    }
+};
+
+TEST_F(Win32WindowKeypad, DecimalKeyTypesThePointUnderTheRussianLayout) {
+    // What the key types under this layout before the window sees it: a comma.
+    BYTE keys[256] = {};
+    keys[VK_NUMLOCK] = 0x01;
+    wchar_t typed[4] = {};
+    ASSERT_EQ(ToUnicode(kKeypadDecimal.key, kKeypadDecimal.scanCode, keys, typed, 4, 0), 1);
+    ASSERT_EQ(std::wstring(typed, 1), L",") << "not the Russian layout with NumLock on";
+    SetKeyboardState(keys);
+
+    SetForegroundWindow(Main());
+    Pump();
+    ASSERT_EQ(GetFocus(), Control(form::edDiam));
+    seenBox = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, InspectBox); // a comma's error box, closed
+    TypeOnKeypad("57");
+    Press(kTab);
+    TypeOnKeypad("3.5");
+    Press(kTab);
+    TypeOnKeypad("1.5");
+    Press(kEnter);
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(seenBox.shown) << Narrow(seenBox.text);
+    EXPECT_EQ(Text(form::edDiam), L"57");
+    EXPECT_EQ(Text(form::edSt), L"3.5");
+    EXPECT_EQ(Text(form::edL), L"1.5");
+
+    wchar_t decimal[8] = {};
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8);
+    EXPECT_EQ(Text(form::edPogMass), L"4" + std::wstring(decimal) + L"62");
+    EXPECT_EQ(Text(form::edMass), L"6" + std::wstring(decimal) + L"9");
+
+    // The comma key still types a comma.
+    Type(",");
+    EXPECT_EQ(Text(form::edL), L"1.5,");
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +34,35 @@ struct SeenBox {
     bool linesFit = false;           // no line is wider than the text's room in the box
     std::function<void()> whileOpen; // runs while the box is still open
 };
+
+// The keypad's decimal key as the X server sends it, seen before the window handles it.
+class KeypadDecimalWatch : public QObject {
+public:
+    static constexpr quint32 kKeycode = 91;
+    struct Press {
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    QList<Press> presses;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->nativeScanCode() == kKeycode)
+                presses.append({key->key(), key->text(), key->modifiers()});
+        }
+        return false;
+    }
+};
+
+// Keys by their X keycodes, through the X server (XTEST) to the focused window, as a keyboard
+// sends them; the layout decides what they mean.
+bool PressXKeys(const QStringList& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{"key", "--delay", "20"} + keys) == 0;
+}
 
 // The frame's centre is the area's centre, give or take a pixel.
 bool CentredWithinOnePixel(const QRect& frame, const QRect& area) {
@@ -71,6 +102,8 @@ private slots:
     void accessibleNames();
     void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
+    void keypadDecimalTypesThePoint();
+    void failedStartIsReported();
 
 private:
     template <class T> T* Child(const char* name) const {
@@ -192,7 +225,7 @@ void WindowTest::startState() {
     QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(Edit("edPogMass")->isReadOnly());
     QVERIFY(Edit("edMass")->isReadOnly());
-    QCOMPARE(Child<QLabel>("lbMetall")->text(), QString("Tип металла") /* a Latin T */);
+    QCOMPARE(Child<QLabel>("lbMetall")->text(), QString("Тип металла"));
     QVERIFY2(
         CentredWithinOnePixel(window_->frameGeometry(), window_->screen()->availableGeometry()),
         "the window is centred on the screen");
@@ -491,7 +524,7 @@ void WindowTest::accessibleNames() {
         QAccessible::queryAccessibleInterface(Child<QComboBox>("cbMetall"));
     const auto labels = metal->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->text(QAccessible::Name), QString("Tип металла") /* Latin T */);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QString("Тип металла"));
     QCOMPARE(name("edPogMass"), QString("Масса погонного м., кг"));
     QCOMPARE(name("edMass"), QString("Расчетная масса, кг"));
     QCOMPARE(name("btAbout"), QString("Информация о расчете"));
@@ -519,6 +552,68 @@ void WindowTest::decimalSymbolFromLocale() {
     Press(Qt::Key_Return);
     QCOMPARE(Text("edPogMass"), "4" + expected + "62");
     QCOMPARE(Text("edMass"), "55" + expected + "4");
+}
+
+// Under the Russian layout with NumLock on (tests/russian-keyboard), where the keypad's decimal
+// key types a comma, as the watch asserts first: the inputs take a point from it, Enter gives the
+// results in the locale's writing, the comma key keeps its comma, and with NumLock off the key
+// stays Delete.
+void WindowTest::keypadDecimalTypesThePoint() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X keyboard; ctest runs it as window_keypad_ru");
+    KeypadDecimalWatch watch;
+    for (const char* input : {"edDiam", "edSt", "edL"})
+        Edit(input)->installEventFilter(&watch);
+    const QString decimal = qEnvironmentVariable("TUBOLIN_EXPECTED_DECIMAL", ".");
+    QTRY_COMPARE(FocusName(), QString("edDiam"));
+
+    // Keypad 5 7, Tab, keypad 3 . 5, Tab, keypad 1 . 5, keypad Enter.
+    SeenBox error; // a comma in the wall would stop the calculation with this box
+    CloseNextBox(error);
+    QVERIFY(PressXKeys({"84", "79", "23", "89", "91", "84", "23", "87", "91", "84", "104"}));
+    QTRY_VERIFY(!Text("edPogMass").isEmpty() || error.shown);
+    QVERIFY2(!error.shown, qPrintable(error.text));
+    QCOMPARE(Text("edPogMass"), "4" + decimal + "62");
+    QCOMPARE(watch.presses.size(), 2);
+    for (const KeypadDecimalWatch::Press& press : watch.presses) {
+        QCOMPARE(press.key, int(Qt::Key_Comma));
+        QCOMPARE(press.text, QString(","));
+        QVERIFY(press.modifiers.testFlag(Qt::KeypadModifier));
+    }
+    QCOMPARE(Text("edDiam"), QString("57"));
+    QCOMPARE(Text("edSt"), QString("3.5"));
+    QCOMPARE(Text("edL"), QString("1.5"));
+    QCOMPARE(Text("edMass"), "6" + decimal + "9");
+
+    // The comma key (Shift and the key right of Ю) types a comma as before.
+    QVERIFY(PressXKeys({"shift+61"}));
+    QTRY_COMPARE(Text("edL"), QString("1.5,"));
+    QCOMPARE(Text("edMass"), QString());
+
+    // NumLock off: Delete, here of the character after the cursor.
+    QVERIFY(PressXKeys({"77", "Home", "91", "77"}));
+    QTRY_COMPARE(Text("edL"), QString(".5,"));
+    QCOMPARE(watch.presses.last().key, int(Qt::Key_Delete));
+}
+
+// The window cannot be made: the general error report says why, and the program ends with a
+// failure status and no window left.
+void WindowTest::failedStartIsReported() {
+    window_.reset();
+    SeenBox seen;
+    CloseNextBox(seen);
+    const int status = RunMainWindow([]() -> std::unique_ptr<QWidget> {
+        auto window = std::make_unique<TfmMain>();
+        throw std::runtime_error("Out of system resources");
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString("window_test"));
+    QCOMPARE(seen.text, QString("Out of system resources."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(status, 1);
+    QVERIFY(!fmMain);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
 }
 
 QTEST_MAIN(WindowTest)

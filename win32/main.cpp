@@ -4,6 +4,7 @@
 #include "calculate.h"
 #include "decimal_symbol.h"
 #include "dpi.h"
+#include "error_report.h"
 #include "form.h"
 #include "handler.h"
 #include "information.h"
@@ -35,6 +36,17 @@ std::wstring TextOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
     return text;
+}
+
+// A character typed with the keypad's decimal key, whatever the layout made of it (a comma in the
+// Russian one): the key is known by its scan code, not by its virtual key, which Wine derives from
+// the X server's symbol (VK_SEPARATOR there). The extended key with that scan code is Delete.
+bool IsKeypadDecimalCharacter(const MSG& message) {
+    constexpr unsigned kKeypadDecimalScanCode = 0x53;
+    const auto scanCode = static_cast<unsigned>((message.lParam >> 16) & 0xFF);
+    const bool extended = (message.lParam >> 24) & 1;
+    return message.message == WM_CHAR && scanCode == kKeypadDecimalScanCode && !extended &&
+           message.wParam >= L' ';
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
@@ -90,6 +102,7 @@ TfmMain::TfmMain(HINSTANCE instance) : instance_(instance) {
         ReadDecimalSymbol();
         accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
         FormCreate();
+        endsLoopOnDestroy_ = true;
     } catch (...) {
         // No destructor runs for a half-built object.
         ReleaseWindow();
@@ -129,6 +142,9 @@ void TfmMain::FinishStart() {
 bool TfmMain::PreTranslateMessage(MSG& message) {
     if (!handle_)
         return false;
+    if (IsKeypadDecimalCharacter(message) &&
+        (message.hwnd == edDiam || message.hwnd == edSt || message.hwnd == edL))
+        message.wParam = static_cast<WPARAM>(app::kKeypadDecimalText[0]);
     if (accelerators_ && TranslateAcceleratorW(handle_, accelerators_, &message))
         return true;
     return IsDialogMessageW(handle_, &message);
@@ -268,7 +284,10 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         hints_.reset();
-        PostQuitMessage(0);
+        // A window that failed while being built ends no loop: the request to quit would close
+        // the error report before it could be read.
+        if (endsLoopOnDestroy_)
+            PostQuitMessage(0);
         return 0;
     default:
         break;
@@ -410,4 +429,23 @@ void TfmMain::btAlwaysOnTopClick() {
         SelectMetal(cbMetall, calc::kCarbonSteel);
         FocusControl(edDiam);
     });
+}
+
+// What ends the program unhandled (in practice, a window that cannot be made) is reported, and
+// the program ends with a failure status.
+int RunProgram(HINSTANCE instance, int showCommand) {
+    int exitCode = app::kFailedStartStatus;
+    app::ReportErrorsOf(ErrorReportOwnedBy(nullptr), [&] {
+        TfmMain window(instance);
+        window.Show(showCommand);
+        MSG message{};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (window.PreTranslateMessage(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        exitCode = static_cast<int>(message.wParam);
+    });
+    return exitCode;
 }

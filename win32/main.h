@@ -33,7 +33,8 @@ public:
 
     void Show(int showCommand);
     HWND Handle() const { return handle_; }
-    // Keyboard messages for the window: its accelerators and the dialog keys. True when taken.
+    // Keyboard messages for the window: its accelerators and the dialog keys, and the point from
+    // the keypad's decimal key into the inputs. True when taken.
     bool PreTranslateMessage(MSG& message);
 
     // The child-window id of a control of the form.
@@ -102,6 +103,11 @@ private:
     UINT dpi_ = app::kDesignDpi;
     std::optional<ControlHints> hints_;
     std::string decimalSymbol_ = ".";
+    bool endsLoopOnDestroy_ = false; // once the window is built
 };
 
 extern TfmMain* fmMain;
+
+// The program after its DLL search is restricted: makes and shows the window and runs its loop
+// until it closes; returns the program's exit status.
+int RunProgram(HINSTANCE instance, int showCommand);
