@@ -89,6 +89,8 @@ LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
 LangString SectionDesktop ${LANG_RUSSIAN} "Ярлык на рабочем столе"
 LangString AllUsersDenied ${LANG_ENGLISH} "Installing for all users needs administrator rights."
 LangString AllUsersDenied ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора."
+LangString InstalledByMsi ${LANG_ENGLISH} "tubolin is already installed from its Windows Installer package (tubolin-...msi). Update it with a newer package, or uninstall it in Apps first."
+LangString InstalledByMsi ${LANG_RUSSIAN} "tubolin уже установлен из пакета Windows Installer (tubolin-...msi). Обновите его более новым пакетом или сначала удалите в «Приложениях»."
 
 Section "!$(SectionProgram)" SecProgram
   SectionIn RO
@@ -126,6 +128,14 @@ SectionEnd
 
 Function .onInit
   !insertmacro UseRegistryViewOfArch
+  # One program, one entry in Apps: the Windows Installer package keeps its installation here.
+  ReadRegStr $R5 HKLM "Software\${PRODUCT}" "WindowsInstaller"
+  ${If} $R5 != ""
+    MessageBox MB_OK|MB_ICONSTOP "$(InstalledByMsi)" /SD IDOK
+    # ERROR_PRODUCT_VERSION: another version of this product is installed.
+    SetErrorLevel 1638
+    Quit
+  ${EndIf}
   ${GetParameters} $R0
   UserInfo::GetAccountType
   Pop $R1
