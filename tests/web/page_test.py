@@ -563,6 +563,7 @@ class AlwaysOnTopTest(PageTest):
         self.close_dialog(Keys.ESCAPE)
         # The second click, by keyboard, brings the window home.
         self.focus('btAlwaysOnTop')
+        self.assertEqual(b.focused(), 'btAlwaysOnTop')
         self.keys(Keys.SPACE)
         b.switch(main)
         b.wait(lambda: len(b.windows()) == 1)
