@@ -88,9 +88,9 @@ LangString SectionProgram ${LANG_RUSSIAN} "tubolin и ярлык в меню «�
 LangString SectionDesktop ${LANG_ENGLISH} "Desktop shortcut"
 LangString SectionDesktop ${LANG_RUSSIAN} "Ярлык на рабочем столе"
 LangString AllUsersDenied ${LANG_ENGLISH} "Installing for all users needs administrator rights."
-LangString AllUsersDenied ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора."
+LangString AllUsersDenied ${LANG_RUSSIAN} "Чтобы установить программу для всех пользователей, нужны права администратора."
 LangString InstalledByMsi ${LANG_ENGLISH} "tubolin is already installed from its Windows Installer package (tubolin-...msi). Update it with a newer package, or uninstall it in Apps first."
-LangString InstalledByMsi ${LANG_RUSSIAN} "tubolin уже установлен из пакета Windows Installer (tubolin-...msi). Обновите его более новым пакетом или сначала удалите в «Приложениях»."
+LangString InstalledByMsi ${LANG_RUSSIAN} "Программа tubolin уже установлена из пакета Windows Installer (tubolin-...msi). Обновите её более новым пакетом или сначала удалите в «Приложениях» (в Windows 7 — в «Программах и компонентах»)."
 
 Section "!$(SectionProgram)" SecProgram
   SectionIn RO
