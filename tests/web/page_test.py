@@ -746,6 +746,8 @@ class CommaLocaleTest(PageTest):
         self.assertEqual([b.value('edSt'), b.value('edL')], ['3.5', '12'])
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4,62', '55,4'))
+        # After a move of the caret, which ends the typing that one Ctrl+Z takes back at once.
+        self.keys(Keys.HOME, Keys.END)
         b.keypad_decimal()
         self.assertEqual((b.value('edL'), self.results()), ('12.', ('4,62', '')))
         # Typed as any key is: Ctrl+Z takes the point back.
@@ -918,11 +920,13 @@ class HeldBackGate(http.server.BaseHTTPRequestHandler):
             held = 0
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
-        self.wfile.write(body[:held])
-        self.wfile.flush()
-        if held < len(body):
-            self.server.arrived.wait(60)
-            self.wfile.write(body[held:])
+        # The browser may leave a request unread, a preload when the test moves on, say.
+        with contextlib.suppress(ConnectionError):
+            self.wfile.write(body[:held])
+            self.wfile.flush()
+            if held < len(body):
+                self.server.arrived.wait(60)
+                self.wfile.write(body[held:])
 
     def log_message(self, *args):
         pass
@@ -954,15 +958,16 @@ class EarlyInputTest(unittest.TestCase):
     exactly once when everything has arrived, as the same key does later, and the focus stays
     where the user put it."""
 
-    # What is done early, then the boxes shown once everything has arrived, the diameter and the
-    # focus after them. "page": on the page itself (a click on its empty part), not in a field.
+    # What is done early, then the boxes shown once everything has arrived and the diameter after
+    # them. "page": on the page itself (a click on its empty part), not in a field; the window's
+    # script then puts the focus into the diameter field, as at every start.
     CASES = [
-        ('Enter', [('Error', DIAMETER_ERROR)], '', 'edDiam'),
-        ('btCalc', [('Error', DIAMETER_ERROR)], '', 'edDiam'),
-        ('F1', [('Information', INFORMATION)], 'x', 'edDiam'),
-        ('page F1', [('Information', INFORMATION)], 'x', None),
-        ('page Enter', [], 'x', None),
-        ('keypad', [], '57.5', 'edDiam'),
+        ('Enter', [('Error', DIAMETER_ERROR)], ''),
+        ('btCalc', [('Error', DIAMETER_ERROR)], ''),
+        ('F1', [('Information', INFORMATION)], 'x'),
+        ('page F1', [('Information', INFORMATION)], 'x'),
+        ('page Enter', [], 'x'),
+        ('keypad', [], '57.5'),
     ]
 
     def boxes_once_arrived(self, b):
@@ -1002,7 +1007,7 @@ class EarlyInputTest(unittest.TestCase):
         b = browser.launch(wait_for_loads=False)
         try:
             for page in ['site/', 'tubolin.html']:
-                for action, boxes, diameter, focus in self.CASES:
+                for action, boxes, diameter in self.CASES:
                     with self.subTest(page=page, action=action), held_back(PAGE.parent) as (
                             base, arrived):
                         b.navigate(base + page)
@@ -1015,8 +1020,7 @@ class EarlyInputTest(unittest.TestCase):
                         arrived.set()
                         b.wait_for_module()
                         self.assertEqual(self.boxes_once_arrived(b), boxes)
-                        self.assertEqual(b.value('edDiam'), diameter)
-                        self.assertEqual(b.focused(), focus or '')
+                        self.assertEqual((b.value('edDiam'), b.focused()), (diameter, 'edDiam'))
         finally:
             b.quit()
 
