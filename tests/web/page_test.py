@@ -430,6 +430,21 @@ class WindowTest(PageTest):
         self.close_dialog(Keys.ESCAPE)
         self.assertEqual(b.value('edDiam'), 'x')
 
+    @only_in('chromium')
+    def test_enter_ending_a_composition_is_the_input_methods(self):
+        """The Enter that commits an input method's text comes, in WebKit, with isComposing
+        false but keyCode 229: it calculates nothing. Sent as such through Chromium's protocol."""
+        b = self.browser
+        self.type_inputs('x', '', '')
+        for key_code in [229, 13]:
+            key = {'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': key_code}
+            b.cdp('Input.dispatchKeyEvent', type='rawKeyDown', **key)
+            b.cdp('Input.dispatchKeyEvent', type='keyUp', **key)
+            if key_code == 229:
+                self.assertFalse(browser.wait_until(lambda: b.dialog() is not None, timeout=1))
+        self.assertEqual(b.wait_for_dialog()[:2], ['Error', DIAMETER_ERROR])
+        self.close_dialog(Keys.ENTER)
+
     def test_information(self):
         b = self.browser
         self.type_inputs('57', '3.5', '12')
