@@ -72,10 +72,13 @@ std::string Json(std::string_view text) {
     return quoted + '"';
 }
 
+// A control's place, as a rule of the page's style rather than a style attribute: the page's
+// policy allows its style elements by their hashes, and an attribute cannot have one.
 std::string Place(const app::Control& control) {
     const app::Rect& r = control.rect;
-    return " style=\"--l:" + std::to_string(r.left) + ";--t:" + std::to_string(r.top) +
-           ";--w:" + std::to_string(r.width) + ";--h:" + std::to_string(r.height) + '"';
+    return "#" + std::string(control.name) + " { --l: " + std::to_string(r.left) +
+           "; --t: " + std::to_string(r.top) + "; --w: " + std::to_string(r.width) +
+           "; --h: " + std::to_string(r.height) + "; }\n";
 }
 
 std::string_view AccessibleName(const app::Control& control) {
@@ -92,7 +95,7 @@ bool IsFirstInTabOrder(const app::Control& control) {
 }
 
 std::string Element(const app::Control& control) {
-    std::string common = " id=\"" + std::string(control.name) + '"' + Place(control);
+    std::string common = " id=\"" + std::string(control.name) + '"';
     if (!control.hint.empty())
         common += " title=\"" + Html(control.hint) + '"';
     if (const std::string_view name = AccessibleName(control); !name.empty())
@@ -167,11 +170,15 @@ std::string FormHtml() {
            Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
 }
 
-// The style scales the window from these: the client area and the font, in pixels at 96 dpi.
+// The style scales the window from these: the client area, the font and each control's place, in
+// pixels at 96 dpi.
 std::string FormCss() {
-    return ":root {\n  --client-width: " + std::to_string(app::kClientWidth) +
-           ";\n  --client-height: " + std::to_string(app::kClientHeight) +
-           ";\n  --font-pixels: " + std::to_string(app::kFontPixels) + ";\n}\n";
+    std::string css = ":root {\n  --client-width: " + std::to_string(app::kClientWidth) +
+                      ";\n  --client-height: " + std::to_string(app::kClientHeight) +
+                      ";\n  --font-pixels: " + std::to_string(app::kFontPixels) + ";\n}\n";
+    for (const app::Control* control : app::kControls)
+        css += Place(*control);
+    return css;
 }
 
 std::string FormJs() {

@@ -74,7 +74,9 @@ class TfmMain {
     inTurn(this.btCalc, 'click', 'btCalcClick');
     inTurn(this.btAbout, 'click', 'btAboutClick');
     inTurn(this.btAlwaysOnTop, 'click', 'btAlwaysOnTopClick');
-    this.root.addEventListener('keydown', (event) => this.KeyDown(event));
+    // Where the early input's script listened, so that a key does the same before and after.
+    this.keyDown = (event) => this.KeyDown(event);
+    document.addEventListener('keydown', this.keyDown, true);
     window.addEventListener('languagechange', () => this.ReadDecimalSymbol());
   }
 
@@ -97,17 +99,8 @@ class TfmMain {
       this[id].click();
   }
 
-  // Enter outside a button presses the default button; on a button the browser presses that one.
-  // F1 opens the information as in the desktop editions.
   KeyDown(event) {
-    TypeKeypadDecimal(event);
-    if (event.key === 'Enter' && !event.isComposing && !event.target.closest('button, dialog')) {
-      event.preventDefault();
-      this.btCalc.click();
-    } else if (event.key === 'F1' && !event.target.closest('dialog')) {
-      event.preventDefault();
-      this.btAbout.click();
-    }
+    WindowKeyDown(event, (id) => this[id].click());
   }
 
   // A language that is no valid tag ("C" from a browser under the C locale, "x-bogus") is a
@@ -247,6 +240,7 @@ class TfmMain {
       pip.document.documentElement.lang = document.documentElement.lang;
       pip.document.documentElement.classList.add('on-top');
       pip.document.body.append(this.root);
+      pip.document.addEventListener('keydown', this.keyDown, true);
       // Closed by the user: the window comes back, in the normal state.
       pip.addEventListener('pagehide', () => {
         if (this.alwaysOnTopWindow === pip)
@@ -287,6 +281,21 @@ class TfmMain {
   }
 }
 
+// The page's policy lets a script address come only from its Trusted Types policy "tubolin", which
+// makes no address but the service worker's.
+function WorkerScriptUrl(url) {
+  if (!window.trustedTypes)
+    return url;
+  const policy = trustedTypes.createPolicy('tubolin', {
+    createScriptURL(address) {
+      if (address !== 'sw.js')
+        throw new TypeError(`not a script of this page: ${address}`);
+      return address;
+    },
+  });
+  return policy.createScriptURL(url);
+}
+
 // Over HTTP the page is also an installable application that works offline after the first visit,
 // with the manifest for most browsers and the icon an iPhone's home screen takes; opened as a file
 // it needs neither.
@@ -302,7 +311,8 @@ function OfferInstallation() {
       });
   document.head.append(...links);
   // The page alone, served without the rest of the site, is still the page.
-  navigator.serviceWorker.register('sw.js').catch(() => links.forEach((link) => link.remove()));
+  navigator.serviceWorker.register(WorkerScriptUrl('sw.js'))
+      .catch(() => links.forEach((link) => link.remove()));
 }
 
 // The early input's listeners stop here; the window takes over.

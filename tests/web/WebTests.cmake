@@ -44,7 +44,7 @@ set(web_test_environment
     TUBOLIN_NODE=${TUBOLIN_NODE}
     TUBOLIN_NGINX=${TUBOLIN_NGINX}
     TUBOLIN_NGINX_BROTLI=${TUBOLIN_NGINX_BROTLI}
-    TUBOLIN_NGINX_CONFIGURATION=${PROJECT_SOURCE_DIR}/web/nginx
+    TUBOLIN_NGINX_CONFIGURATION=${TUBOLIN_WEB_NGINX}
     TUBOLIN_CURL=${TUBOLIN_CURL}
     PYTHONDONTWRITEBYTECODE=1)
 
@@ -52,6 +52,7 @@ set(web_test_environment
 # engine cannot do is skipped inside, with the reason.
 set(web_tests
     "window WindowTest"
+    "policy PolicyTest"
     "on_top AlwaysOnTopTest"
     "language CommaLocaleTest UnusualLanguageTest LanguageChangeTest"
     "site SiteTest"
@@ -62,7 +63,7 @@ foreach(engine IN ITEMS chromium firefox webkit)
     separate_arguments(web_test)
     list(POP_FRONT web_test name)
     # Tests that the engine skips whole are not started at all.
-    if(NOT engine STREQUAL "chromium" AND name MATCHES "^(site|early_input)$")
+    if(NOT engine STREQUAL "chromium" AND name STREQUAL "site")
       continue()
     endif()
     add_test(NAME web_${name}_${engine}

@@ -70,6 +70,14 @@ class Browser:
             raise TimeoutError(f'{self.engine}: still not so after {timeout} s')
         return result[0]
 
+    def arriving(self, condition):
+        """Whether condition() holds on a page that may still be arriving (or not yet begun),
+        whose document a script may find gone."""
+        try:
+            return condition()
+        except Exception:  # noqa: BLE001 - each driver has its own error for a page in between
+            return False
+
     def wait_for_module(self):
         """Waits for the marks the page sets once its window takes input and its module is in."""
         if not wait_until(lambda: self.script(
@@ -126,6 +134,11 @@ class SeleniumBrowser(Browser):
     """Chromium and WebKitGTK, both through a WebDriver of Selenium."""
 
     driver = None
+
+    def navigate(self, url):
+        """Starts loading a page and returns at once: the driver was started not to wait for
+        loads (wait_for_loads=False)."""
+        self.driver.get(url)
 
     def open(self, url):
         """Loads the page and waits until its window and module are ready for input."""
@@ -191,6 +204,7 @@ class Chromium(SeleniumBrowser):
                              f'--window-size={width},{height}']:
             options.add_argument(flag)
         options.add_experimental_option('prefs', {'intl.accept_languages': language})
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         self.driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(30)
 
@@ -199,6 +213,11 @@ class Chromium(SeleniumBrowser):
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+    def console(self):
+        """What the pages wrote to the console since the last call, the browser's own reports
+        (a blocked script, say) included."""
+        return [entry['message'] for entry in self.driver.get_log('browser')]
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
@@ -237,7 +256,7 @@ class WebKit(SeleniumBrowser):
     engine = 'webkit'
     reads_labels = False
 
-    def __init__(self, language='en-US', width=1024, height=768):
+    def __init__(self, language='en-US', width=1024, height=768, wait_for_loads=True):
         self.locales = tempfile.mkdtemp(prefix='tubolin-locales-')
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith('LC_') and key not in ('LANG', 'LANGUAGE')}
@@ -258,6 +277,8 @@ class WebKit(SeleniumBrowser):
             options = WebKitGTKOptions()
             options.binary_location = MINIBROWSER
             options.add_argument('--automation')
+            if not wait_for_loads:
+                options.page_load_strategy = 'none'
             self.driver = webdriver.Remote(self.service.service_url, options=options)
             # The page gets width x height, the window's frame around it.
             self.driver.set_window_size(width, height)
@@ -284,7 +305,9 @@ class Firefox(Browser):
 
     engine = 'firefox'
 
-    def __init__(self, language='en-US', width=1024, height=768):
+    def __init__(self, language='en-US', width=1024, height=768, wait_for_loads=True):
+        # Every load is waited for by open(); navigate() waits for none.
+        del wait_for_loads
         environment = dict(os.environ, TUBOLIN_PUPPETEER=PUPPETEER, TUBOLIN_FIREFOX=FIREFOX,
                            TUBOLIN_LANGUAGE=language, TUBOLIN_WIDTH=str(width),
                            TUBOLIN_HEIGHT=str(height))
@@ -317,6 +340,10 @@ class Firefox(Browser):
     def open(self, url):
         self.call('open', url=url)
         self.wait_for_module()
+
+    def navigate(self, url):
+        """Starts loading a page and returns at once."""
+        self.call('navigate', url=url)
 
     def script(self, body, *args):
         return self.call('script', body=body, args=list(args))
@@ -359,6 +386,6 @@ class Firefox(Browser):
 ENGINES = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}
 
 
-def launch(language='en-US', width=1024, height=768, engine=None):
-    return ENGINES[engine or ENGINE](language, width, height)
+def launch(language='en-US', width=1024, height=768, engine=None, wait_for_loads=True):
+    return ENGINES[engine or ENGINE](language, width, height, wait_for_loads)
 

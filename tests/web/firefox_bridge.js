@@ -34,17 +34,26 @@ const viewport = {
   height: Number(process.env.TUBOLIN_HEIGHT),
 };
 
+async function NewTabIfNeeded(url) {
+  if (page === firstTab || url.startsWith('data:')) {
+    const old = page;
+    page = await browser.newPage();
+    await page.setViewport(viewport);
+    await old.close();
+  }
+}
+
 const operations = {
   // Pages open in a second tab: headless Firefox's first tab does not press a focused button on
   // Enter. A data: address opens only in a new tab, not from another page.
   async open({url}) {
-    if (page === firstTab || url.startsWith('data:')) {
-      const old = page;
-      page = await browser.newPage();
-      await page.setViewport(viewport);
-      await old.close();
-    }
+    await NewTabIfNeeded(url);
     await page.goto(url, {waitUntil: 'load'});
+  },
+  // Starts loading and answers at once, while the page may still be arriving.
+  async navigate({url}) {
+    await NewTabIfNeeded(url);
+    page.goto(url, {waitUntil: 'load'}).catch(() => {});
   },
   // A function body as Selenium's execute_script takes it, `arguments` and all; a promise it
   // returns is awaited.

@@ -66,6 +66,13 @@ class LighthouseTest(unittest.TestCase):
                       for category, name, title, elements in failures(report)
                       if not elements or not elements <= ALLOWED_FAILURES.get(name, set())]
         self.assertEqual(unexpected, [])
+        # "CSP is effective against XSS" reports without a score: its findings are asserted here.
+        # Advice that does not weaken the policy (Medium, e.g. 'unsafe-inline' as a fallback for
+        # browsers without hashes, which the policy leaves out) is printed.
+        findings = report['audits']['csp-xss'].get('details', {}).get('items', [])
+        print(f'{form_factor}: csp-xss: {findings}', file=sys.stderr)
+        self.assertEqual([finding for finding in findings
+                          if finding.get('severity') not in ('Medium', 'Low')], [])
 
     def test_mobile(self):
         self.check('mobile')

@@ -11,12 +11,15 @@ TUBOLIN_SCREENSHOTS (a folder for the screenshots).
 
 import base64
 import contextlib
-import functools
 import http.server
 import os
 import pathlib
+import shutil
+import tempfile
 import threading
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium.webdriver.common.keys import Keys
 
@@ -412,6 +415,36 @@ class WindowTest(PageTest):
             self.assertEqual(self.results(), ('', ''))
             self.assertEqual(b.focused(), 'btAbout')
 
+    def test_keys_outside_the_fields(self):
+        """With the focus on the page itself (a click on its empty part), F1 opens the
+        information as anywhere in a desktop window, and Enter, which belongs to the fields and
+        the list, does nothing."""
+        b = self.browser
+        self.type_inputs('x', '', '')
+        self.script('document.activeElement.blur()')
+        self.assertEqual(self.script('return document.activeElement.tagName'), 'BODY')
+        self.keys(Keys.ENTER)
+        self.assertFalse(browser.wait_until(lambda: b.dialog() is not None, timeout=1))
+        self.keys(Keys.F1)
+        self.assertEqual(b.wait_for_dialog()[0], 'Information')
+        self.close_dialog(Keys.ESCAPE)
+        self.assertEqual(b.value('edDiam'), 'x')
+
+    @only_in('chromium')
+    def test_enter_ending_a_composition_is_the_input_methods(self):
+        """The Enter that commits an input method's text comes, in WebKit, with isComposing
+        false but keyCode 229: it calculates nothing. Sent as such through Chromium's protocol."""
+        b = self.browser
+        self.type_inputs('x', '', '')
+        for key_code in [229, 13]:
+            key = {'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': key_code}
+            b.cdp('Input.dispatchKeyEvent', type='rawKeyDown', **key)
+            b.cdp('Input.dispatchKeyEvent', type='keyUp', **key)
+            if key_code == 229:
+                self.assertFalse(browser.wait_until(lambda: b.dialog() is not None, timeout=1))
+        self.assertEqual(b.wait_for_dialog()[:2], ['Error', DIAMETER_ERROR])
+        self.close_dialog(Keys.ENTER)
+
     def test_information(self):
         b = self.browser
         self.type_inputs('57', '3.5', '12')
@@ -572,9 +605,9 @@ class AlwaysOnTopTest(PageTest):
 
     @only_in('chromium', 'firefox')
     def test_toggle_held_behind_a_calculation(self):
-        """A click on "|" while a calculation waits for the module waits too, and then either
-        moves the window on top or, its user activation lost, does what it does where that
-        window is missing; it shows no box of its own."""
+        """A click on "|" while a calculation waits for the module waits too, and runs once the
+        calculation's box is closed: the key that closes it is the user's activation, which the
+        always-on-top window needs, so the window moves on top; it shows no box of its own."""
         b = self.browser
         main = b.window()
         self.script("""
@@ -593,18 +626,15 @@ class AlwaysOnTopTest(PageTest):
         self.keys(Keys.ENTER)
         b.wait(lambda: self.script("return fmMain.running.then(() => true)"))
         on_top = [handle for handle in b.windows() if handle != main]
-        if on_top:
-            b.switch(on_top[0])
-            self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
-            self.assertIsNone(b.dialog())
-            # Closed as the user closes it: Firefox may hang on the next page it opens when the
-            # window goes away through the driver instead.
-            b.switch(main)
-            self.script('documentPictureInPicture.window.close()')
-            b.wait(lambda: len(b.windows()) == 1)
-        else:
-            self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
-            self.assertIsNone(b.dialog())
+        self.assertEqual(len(on_top), 1)
+        b.switch(on_top[0])
+        self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+        self.assertIsNone(b.dialog())
+        # Closed as the user closes it: Firefox may hang on the next page it opens when the
+        # window goes away through the driver instead.
+        b.switch(main)
+        self.script('documentPictureInPicture.window.close()')
+        b.wait(lambda: len(b.windows()) == 1)
 
     @only_in('chromium', 'firefox')
     def test_closing_the_on_top_window_brings_the_window_home(self):
@@ -634,6 +664,71 @@ class AlwaysOnTopTest(PageTest):
                                             'edDiam'])
             self.assertEqual(self.results(), ('', ''))
             self.assertEqual(len(b.windows()), 1)
+
+
+# A script and an event handler as an attacker would inject them into the page's markup.
+INJECTED = ('<script>document.title = "injected";</script>'
+            '<img alt="" src="data:," onerror="document.title = \'injected\'">')
+
+
+class PolicyTest(PageTest):
+    """The pages' content security policy: their own scripts and styles run and apply, a script
+    injected into their markup does not, and Chromium reports it. The site is served by nginx with
+    the build's headers, its compressed copies removed so that the changed page goes out."""
+
+    def injected_copies(self, folder):
+        """The self-contained page and the site's folder, each with injected.html beside it: the
+        page with INJECTED at the start of its body."""
+        folder.chmod(0o755)
+        site = folder / 'site'
+        shutil.copytree(SITE, site)
+        for old in site.glob('index.html.*'):
+            old.unlink()
+        page = folder / 'tubolin.html'
+        shutil.copy(PAGE, page)
+        for html, name in [(page, 'injected.html'), (site / 'index.html', 'injected.html')]:
+            text = html.read_text(encoding='utf-8')
+            self.assertEqual(text.count('<body>'), 1)
+            (html.parent / name).write_text(text.replace('<body>', '<body>' + INJECTED),
+                                            encoding='utf-8')
+            (html.parent / name).chmod(0o644)
+        return page, site
+
+    def test_injected_script_is_blocked(self):
+        b = self.browser
+        with tempfile.TemporaryDirectory() as folder:
+            page, site = self.injected_copies(pathlib.Path(folder))
+            with webserver.served(site) as (base, _):
+                for name, url in [('file', page.parent.as_uri() + '/'), ('site', base)]:
+                    with self.subTest(page=name):
+                        if ENGINE == 'chromium':
+                            b.console()
+                        b.open(url + ('tubolin.html' if name == 'file' else ''))
+                        if ENGINE == 'chromium':
+                            self.assertEqual(
+                                [line for line in b.console() if 'Content Security' in line], [])
+                        b.open(url + 'injected.html')
+                        self.assertEqual(b.title(), 'метры -> кг')
+                        self.type_inputs('57', '3.5', '12')
+                        self.keys(Keys.ENTER)
+                        self.assertEqual(self.results(), ('4.62', '55.4'))
+                        if ENGINE == 'chromium':
+                            reports = '\n'.join(b.console())
+                            self.assertRegex(reports, r'Executing inline script violates .*'
+                                             r'The action has been blocked')
+                            self.assertRegex(reports, r'Executing inline event handler violates .*'
+                                             r'The action has been blocked')
+
+    @only_in('chromium')
+    def test_no_string_reaches_a_script_sink(self):
+        """Trusted Types: markup from a string is refused (both pages have one policy)."""
+        self.assertEqual(self.script("""
+            try {
+              document.getElementById('dlgText').innerHTML = '<b>x</b>';
+              return 'written';
+            } catch (error) {
+              return error.name;
+            }"""), 'TypeError')
 
 
 class CommaLocaleTest(PageTest):
@@ -666,8 +761,22 @@ class CommaLocaleTest(PageTest):
         self.assertEqual([b.value('edSt'), b.value('edL')], ['3.5', '12'])
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4,62', '55,4'))
+        # Typed as any key is: Ctrl+Z takes the point back as it takes back a typed "0", where
+        # the driver's Ctrl+Z reaches the field's undo at all (WebKitWebDriver's does not). Each
+        # after a move of the caret, which ends the typing that one Ctrl+Z takes back at once.
+        self.keys(Keys.HOME, Keys.END, '0')
+        self.chord(Keys.CONTROL, 'z')
+        undoes = b.value('edL') == '12'
+        if not undoes:
+            self.keys(Keys.BACKSPACE)
+        self.keys(Keys.HOME, Keys.END)
         b.keypad_decimal()
         self.assertEqual((b.value('edL'), self.results()), ('12.', ('4,62', '')))
+        if undoes:
+            self.chord(Keys.CONTROL, 'z')
+        else:
+            self.keys(Keys.BACKSPACE)
+        self.assertEqual(b.value('edL'), '12')
         self.keys(Keys.ENTER)
         self.assertEqual(self.results(), ('4,62', '55,4'))
         b.open(self.url)
@@ -807,34 +916,41 @@ class SiteTest(PageTest):
                 self.assertEqual(self.results(), ('4.62', '55.4'))
 
 
-class HeldBackHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves a page up to its last script and holds that back, with every script and
-    WebAssembly file asked for, until the server's `arrived` event is set: the window is drawn,
-    while its scripts and module are on their way over a slow network."""
+class HeldBackGate(http.server.BaseHTTPRequestHandler):
+    """A gate in front of nginx, for engines whose drivers cannot hold a response back: it passes
+    each answer on with nginx's headers, but holds back a page's last script and every script and
+    WebAssembly file until the server's `arrived` event is set: the window is drawn, while its
+    scripts and module are on their way over a slow network."""
 
     def do_GET(self):
-        path = pathlib.Path(self.translate_path(self.path))
-        if path.is_dir():
-            path = path / 'index.html'
-        if path.suffix not in ('.html', '.js', '.wasm') or not path.is_file():
-            super().do_GET()
-            return
-        body = path.read_bytes()
-        held = body.rfind(b'<script') if path.suffix == '.html' else 0
-        self.send_response(200)
-        self.send_header('Content-Type', self.guess_type(str(path)))
+        request = urllib.request.Request(self.server.upstream + self.path.lstrip('/'),
+                                         headers={'Accept-Encoding': 'identity'})
+        try:
+            answer = urllib.request.urlopen(request)
+        except urllib.error.HTTPError as error:
+            answer = error
+        with answer:
+            body = answer.read()
+            content_type = answer.headers.get_content_type()
+            self.send_response(answer.status)
+            for name, value in answer.headers.items():
+                if name.lower() not in ('connection', 'content-length', 'transfer-encoding',
+                                        'date', 'server'):
+                    self.send_header(name, value)
+        held = len(body)
+        if content_type == 'text/html':
+            held = body.rfind(b'<script')
+        elif content_type in ('text/javascript', 'application/javascript', 'application/wasm'):
+            held = 0
         self.send_header('Content-Length', str(len(body)))
-        self.send_header('Cache-Control', 'no-store')
         self.end_headers()
-        self.wfile.write(body[:held])
-        self.wfile.flush()
-        self.server.arrived.wait(60)
-        self.wfile.write(body[held:])
-
-    def guess_type(self, path):
-        types = {'.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-                 '.webmanifest': 'application/manifest+json'}
-        return types.get(pathlib.Path(path).suffix) or super().guess_type(path)
+        # The browser may leave a request unread, a preload when the test moves on, say.
+        with contextlib.suppress(ConnectionError):
+            self.wfile.write(body[:held])
+            self.wfile.flush()
+            if held < len(body):
+                self.server.arrived.wait(60)
+                self.wfile.write(body[held:])
 
     def log_message(self, *args):
         pass
@@ -842,43 +958,105 @@ class HeldBackHandler(http.server.SimpleHTTPRequestHandler):
 
 @contextlib.contextmanager
 def held_back(folder):
-    """Serves `folder` through HeldBackHandler; yields the base address and the event that lets
-    the rest arrive."""
-    server = http.server.ThreadingHTTPServer(
-        ('127.0.0.1', 0), functools.partial(HeldBackHandler, directory=folder))
-    server.arrived = threading.Event()
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f'http://127.0.0.1:{server.server_address[1]}/', server.arrived
-    finally:
-        server.arrived.set()
-        server.shutdown()
-        server.server_close()
-        thread.join()
+    """Serves `folder` with nginx behind a HeldBackGate; yields the gate's address and the event
+    that lets the rest arrive."""
+    with webserver.served(folder) as (upstream, _):
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), HeldBackGate)
+        server.upstream = upstream
+        server.arrived = threading.Event()
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            yield f'http://127.0.0.1:{server.server_address[1]}/', server.arrived
+        finally:
+            server.arrived.set()
+            server.shutdown()
+            server.server_close()
+            thread.join()
 
 
-@only_in('chromium')
 class EarlyInputTest(unittest.TestCase):
     """Input made after the window is drawn and before its scripts and module have arrived, on
-    the site and in the self-contained page served alike: what is typed stays where it was typed,
-    the focus stays where the user put it, and Enter or a click on "Расчет" gives its result once
-    everything has arrived. Only Chromium's driver can be told not to wait for the page's load."""
+    the site and in the self-contained page, each through nginx behind a gate that holds the
+    scripts back: what is typed stays where it was typed, each key or click runs its handler
+    exactly once when everything has arrived, as the same key does later, and the focus stays
+    where the user put it."""
 
-    def test_early_input_is_kept(self):
-        cases = [('site/', 'Enter', 'edSt'), ('site/', 'btCalc', 'btCalc'),
-                 ('tubolin.html', 'Enter', 'edSt'), ('tubolin.html', 'btCalc', 'btCalc')]
-        b = browser.Chromium(wait_for_loads=False)
+    # What is done early, then the boxes shown once everything has arrived and the diameter after
+    # them. "page": on the page itself (a click on its empty part), not in a field; the window's
+    # script then puts the focus into the diameter field, as at every start.
+    CASES = [
+        ('Enter', [('Error', DIAMETER_ERROR)], ''),
+        ('btCalc', [('Error', DIAMETER_ERROR)], ''),
+        ('F1', [('Information', INFORMATION)], 'x'),
+        ('page F1', [('Information', INFORMATION)], 'x'),
+        ('page Enter', [], 'x'),
+        ('keypad', [], '57.5'),
+    ]
+
+    def boxes_once_arrived(self, b):
+        """The boxes that open once the window runs, each closed with Enter, until the handlers
+        are done."""
+        boxes = []
+        while len(boxes) < 4:
+            state = b.script("""
+                return Promise.race([fmMain.running.then(() => 'done'), new Promise((resolve) => {
+                  const look = () => dlgMessage.open ? resolve('box') : setTimeout(look, 20);
+                  look();
+                })]);""")
+            if state == 'done':
+                break
+            boxes.append(tuple(b.dialog()[:2]))
+            b.keys(Keys.ENTER)
+            b.wait(lambda: not b.script('return dlgMessage.open'))
+        return boxes
+
+    def early(self, b, action):
+        b.click('edDiam')
+        if action == 'keypad':
+            b.keys('57')
+            b.keypad_decimal()
+            b.keys('5')
+            return
+        b.keys('x')
+        if action.startswith('page'):
+            b.script('document.activeElement.blur()')
+            action = action.split()[1]
+        if action == 'btCalc':
+            b.click('btCalc')
+        else:
+            b.keys({'Enter': Keys.ENTER, 'F1': Keys.F1}[action])
+
+    def test_early_input_runs_once(self):
+        b = browser.launch(wait_for_loads=False)
         try:
-            for page, finish, focus in cases:
-                with self.subTest(page=page, finish=finish), held_back(str(PAGE.parent)) as (
-                        base, arrived):
-                    b.driver.get(base + page)
-                    b.wait(lambda: b.script(
+            for page in ['site/', 'tubolin.html']:
+                for action, boxes, diameter in self.CASES:
+                    with self.subTest(page=page, action=action), held_back(PAGE.parent) as (
+                            base, arrived):
+                        b.navigate(base + page)
+                        b.wait(lambda: b.arriving(lambda: b.script(
+                            "return document.URL === arguments[0] && "
+                            "document.getElementById('btCalc') !== null", base + page)))
+                        self.assertFalse(b.script(
+                            "return performance.getEntriesByName('tubolin-window').length > 0"))
+                        self.early(b, action)
+                        arrived.set()
+                        b.wait_for_module()
+                        self.assertEqual(self.boxes_once_arrived(b), boxes)
+                        self.assertEqual((b.value('edDiam'), b.focused()), (diameter, 'edDiam'))
+        finally:
+            b.quit()
+
+    def test_valid_input_gives_its_results(self):
+        b = browser.launch(wait_for_loads=False)
+        try:
+            for finish, focus in [('Enter', 'edSt'), ('btCalc', 'btCalc')]:
+                with self.subTest(finish=finish), held_back(PAGE.parent) as (base, arrived):
+                    b.navigate(base + 'site/')
+                    b.wait(lambda: b.arriving(lambda: b.script(
                         "return document.URL === arguments[0] && "
-                        "document.getElementById('btCalc') !== null", base + page))
-                    self.assertFalse(b.script(
-                        "return performance.getEntriesByName('tubolin-window').length > 0"))
+                        "document.getElementById('btCalc') !== null", base + 'site/')))
                     b.click('edDiam')
                     b.keys('57')
                     b.click('edSt')
@@ -893,8 +1071,11 @@ class EarlyInputTest(unittest.TestCase):
                     self.assertEqual([b.value(name) for name in
                                       ['edDiam', 'edSt', 'edL', 'edPogMass', 'edMass']],
                                      ['57', '3.5', '', '4.62', ''])
-                    self.assertEqual(b.focused(), focus)
-                    self.assertIsNone(b.dialog())
+                    # WebKitGTK's MiniBrowser puts the focus back into the autofocus field once
+                    # the page has loaded, by no script of the page's (seen with a focusin
+                    # listener), even with the autofocus attribute gone.
+                    if ENGINE != 'webkit':
+                        self.assertEqual(b.focused(), focus)
         finally:
             b.quit()
 

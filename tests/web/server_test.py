@@ -12,6 +12,7 @@ import contextlib
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -24,7 +25,8 @@ CURL = os.environ.get('TUBOLIN_CURL', 'curl')
 # Extension: Content-Type, and whether the build compresses it.
 TYPES = {
     '.html': ('text/html; charset=utf-8', True),
-    '.js': ('text/javascript; charset=utf-8', True),
+    # nginx's mime.types names JavaScript application/javascript up to nginx 1.26.
+    '.js': ('application/javascript; charset=utf-8', True),
     '.wasm': ('application/wasm', True),
     '.webmanifest': ('application/manifest+json; charset=utf-8', True),
     '.svg': ('image/svg+xml; charset=utf-8', True),
@@ -46,6 +48,24 @@ def site_files():
     """(path in the address, file) of every file a browser asks for, '' being the folder."""
     files = sorted(path.name for path in SITE.iterdir() if path.suffix not in ('.gz', '.br'))
     return [('', 'index.html')] + [(name, name) for name in files]
+
+
+# Files a deployer puts beside the site, which must not go out as application/octet-stream with
+# nosniff: (path, Content-Type).
+DEPLOYERS_FILES = [('robots.txt', 'text/plain; charset=utf-8'),
+                   ('.well-known/security.txt', 'text/plain; charset=utf-8'),
+                   ('favicon.ico', 'image/x-icon')]
+
+# The deployer's example as Debian's nginx.conf takes it, with a throw-away certificate.
+MAIN = """load_module {brotli};
+pid {prefix}/nginx.pid;
+events {{ }}
+http {{
+    include mime.types;
+    add_header Strict-Transport-Security "max-age=31536000" always;
+    include sites-enabled/*;
+}}
+"""
 
 
 class ServerTest(unittest.TestCase):
@@ -100,6 +120,59 @@ class ServerTest(unittest.TestCase):
                     self.assertEqual(fields.get('content-security-policy'), policy)
                     self.assertEqual(fields.get('x-content-type-options'), 'nosniff')
                     self.assertEqual(fields.get('referrer-policy'), 'no-referrer')
+
+    def test_a_deployers_own_files_keep_their_types(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            root.chmod(0o755)
+            for path, _ in DEPLOYERS_FILES:
+                (root / path).parent.mkdir(exist_ok=True)
+                (root / path).parent.chmod(0o755)
+                (root / path).write_bytes(b'x')
+                (root / path).chmod(0o644)
+            with webserver.served(root) as (base, _):
+                for path, content_type in DEPLOYERS_FILES:
+                    with self.subTest(file=path):
+                        self.base, saved = base, self.base
+                        try:
+                            status, fields, _ = self.get(path)
+                        finally:
+                            self.base = saved
+                        self.assertEqual((status, fields.get('content-type')), (200, content_type))
+
+    def test_the_deployers_example_passes_nginx_t(self):
+        """tubolin-site.conf as its head tells a deployer to install it, beside a header that the
+        http{} level sets for every site: nginx -t finds no error and warns of nothing."""
+        with tempfile.TemporaryDirectory() as folder:
+            prefix = pathlib.Path(folder)
+            (prefix / 'snippets').mkdir()
+            (prefix / 'sites-enabled').mkdir()
+            for name in webserver.SNIPPETS:
+                shutil.copy(webserver.CONFIGURATION / name, prefix / 'snippets')
+            shutil.copy(webserver.MIME_TYPES, prefix)
+            subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days',
+                            '1', '-subj', '/CN=tubolin.example.org', '-keyout',
+                            str(prefix / 'key.pem'), '-out', str(prefix / 'cert.pem')],
+                           check=True, capture_output=True)
+            site = (webserver.CONFIGURATION / 'tubolin-site.conf').read_text(encoding='utf-8')
+            site = re.sub(r'ssl_certificate (\S+);', f'ssl_certificate {prefix}/cert.pem;', site)
+            site = re.sub(r'ssl_certificate_key (\S+);', f'ssl_certificate_key {prefix}/key.pem;',
+                          site)
+            self.assertEqual(site.count(str(prefix)), 2)
+            version = subprocess.run([webserver.NGINX, '-v'], capture_output=True, text=True)
+            if re.search(r'nginx/1\.(1\d|2[0-4])\.', version.stderr):
+                # As the example says for Debian 12's nginx.
+                site, count = re.subn(r'\n *http2 on;', '', site)
+                self.assertEqual(count, 1)
+                site = site.replace('443 ssl;', '443 ssl http2;')
+            (prefix / 'sites-enabled' / 'tubolin').write_text(site, encoding='utf-8')
+            (prefix / 'nginx.conf').write_text(
+                MAIN.format(brotli=webserver.BROTLI_MODULE, prefix=prefix), encoding='utf-8')
+            check = subprocess.run([webserver.NGINX, '-t', '-p', f'{prefix}/', '-c',
+                                    str(prefix / 'nginx.conf'), '-e', str(prefix / 'error.log')],
+                                   capture_output=True, text=True)
+            self.assertEqual(check.returncode, 0, check.stderr)
+            self.assertNotRegex(check.stderr, r'\[(warn|emerg|alert|crit|error)\]')
 
     def test_an_unchanged_file_is_not_sent_again(self):
         for path, _ in site_files():

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Debian's nginx on 127.0.0.1 serving a folder through the project's own configuration
-(web/nginx/tubolin.conf), for the tests and the start-up figures of the web edition. It runs as an
+(web/nginx/tubolin.conf and the headers the build writes beside it into build-web/web/nginx/),
+for the tests and the start-up figures of the web edition. It runs as an
 unprivileged process in the foreground, with its pid, logs and temporary files in a folder of its
 own."""
 
@@ -15,7 +16,10 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 NGINX = os.environ.get('TUBOLIN_NGINX', '/usr/sbin/nginx')
-CONFIGURATION = pathlib.Path(os.environ.get('TUBOLIN_NGINX_CONFIGURATION', ROOT / 'web' / 'nginx'))
+CONFIGURATION = pathlib.Path(os.environ.get('TUBOLIN_NGINX_CONFIGURATION',
+                                            ROOT / 'build-web' / 'web' / 'nginx'))
+# nginx's own list of types, which tubolin.conf includes as a deployer's server does.
+MIME_TYPES = pathlib.Path('/etc/nginx/mime.types')
 BROTLI_MODULE = os.environ.get('TUBOLIN_NGINX_BROTLI',
                                '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so')
 # The snippets the deployer's server includes, tubolin-site.conf aside.
@@ -56,6 +60,7 @@ def write_configuration(prefix, root, port):
     snippets.mkdir(exist_ok=True)
     for name in SNIPPETS:
         shutil.copy(CONFIGURATION / name, snippets)
+    shutil.copy(MIME_TYPES, prefix)
     main = prefix / 'nginx.conf'
     main.write_text(MAIN.format(prefix=prefix, brotli=BROTLI_MODULE, port=port, root=root),
                     encoding='utf-8')
