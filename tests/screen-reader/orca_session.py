@@ -250,7 +250,7 @@ class OrcaSession:
         except OSError:
             return False
 
-    def wait_quiet(self, first=None):
+    def wait_quiet(self, first=None, quiet=None):
         """Waits until Orca's log has not grown for `quiet` seconds, or at most `deadline`. With
         `first`, waits up to that long for the log to start growing at all."""
         end = time.monotonic() + self.deadline
@@ -261,7 +261,7 @@ class OrcaSession:
             now = self.log_size()
             if now != size:
                 size, changed, started = now, time.monotonic(), True
-            elif started and time.monotonic() - changed >= self.quiet:
+            elif started and time.monotonic() - changed >= (quiet or self.quiet):
                 return
             elif not started and time.monotonic() - changed >= first:
                 return
