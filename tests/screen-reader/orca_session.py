@@ -294,7 +294,7 @@ class OrcaSession:
             self.xdotool('type', '--delay', '60', type_text)
         for key in keys:
             self.xdotool('key', '--clearmodifiers', key)
-        self.wait_quiet(first=5.0)
+        self.wait_quiet(first=8.0)
         return self.utterances(self.read_new())
 
     @staticmethod
