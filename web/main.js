@@ -216,13 +216,8 @@ class TfmMain {
       // error that names no field to empty or to focus leaves that as it is.
       if (emptied)
         this.EmptyEdit(this[emptied]);
-      // The browser has given the focus back to where it was, often this very field: taken
-      // again, so that a screen reader says where the user is and that the field is empty.
-      if (focus) {
-        if (document.activeElement === this[focus])
-          this[focus].blur();
+      if (focus)
         this[focus].focus();
-      }
     } else {
       await ShowMessageBox('error', kForm.applicationTitle, text);
     }
