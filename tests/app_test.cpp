@@ -272,7 +272,8 @@ TEST(Announcements, ResultsAfterTheirLabelsTheTotalOnlyWhenShown) {
 TEST(Announcements, OnTopStateWithTheMetalSelected) {
     EXPECT_EQ(app::on_top_announcement(true, calc::kCarbonSteel),
               "Всегда наверху: включено. углеродистая сталь");
-    EXPECT_EQ(app::on_top_announcement(false, calc::kStainlessSteel), "Всегда наверху: выключено. нержавеющая сталь");
+    EXPECT_EQ(app::on_top_announcement(false, calc::kStainlessSteel),
+              "Всегда наверху: выключено. нержавеющая сталь");
     EXPECT_THROW(app::on_top_announcement(true, 2), std::out_of_range);
     EXPECT_THROW(app::on_top_announcement(true, -1), std::out_of_range);
 }
