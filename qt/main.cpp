@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 
+#include "announcements.h"
 #include "calculate.h"
 #include "centring.h"
 #include "decimal_symbol.h"
@@ -12,6 +13,8 @@
 #include "metal_item_delegate.h"
 #include "pipe_mass.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -42,10 +45,87 @@ bool IsKeypadDecimal(const QKeyEvent& key) {
            (key.key() == Qt::Key_Comma || key.key() == Qt::Key_Period);
 }
 
+// An invisible notification: screen readers speak a notification as it is shown (Orca 43 has no
+// other way to hear an application speak without moving the focus; Qt 6.4 sends no AT-SPI
+// announcement). It has no size, takes no focus and is drawn nowhere.
+class Announcement : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcement(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("announcement"));
+        setGeometry(0, 0, 0, 0);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+};
+
+// The metal list as screen readers see it: named by its label, its value the chosen steel. Qt 6.4
+// gives AT-SPI neither a value nor a selection for a combo box, and Orca reads a list's value
+// from its text, so the chosen steel is its text.
+class AccessibleMetalList : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleMetalList(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? Chosen() : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        return state;
+    }
+
+    QString text(int start, int end) const override { return Chosen().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Chosen().size()); }
+    // One run of plain text: Orca splits what it reads by these runs.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString Chosen() const { return static_cast<QComboBox*>(widget())->currentText(); }
+};
+
+QAccessibleInterface* AccessibleOf(const QString& className, QObject* object) {
+    if (!object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("Announcement"))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("MetalComboBox"))
+        return new AccessibleMetalList(widget);
+    return nullptr;
+}
+
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     fmMain = this;
+    // Before any control exists: Qt keeps the first accessible object it makes for each.
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(AccessibleOf);
+        return true;
+    }();
+    (void)accessibleFactoryInstalled;
     CreateControls();
     // Hints show even while another application is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -143,6 +223,15 @@ void TfmMain::ConnectHandlers() {
 // The inputs and results are named by their labels (buddies in the form); the two tiny buttons
 // would otherwise be read out as "question mark" and "vertical line".
 void TfmMain::SetupAccessibility() {
+    announcement_ = new Announcement(this);
+    cbMetall->setAccessibleName(lbMetall->text());
+    // A change by the keys is told: Orca 43 ignores a combo box's own change events.
+    connect(cbMetall, &QComboBox::currentIndexChanged, this, [this] {
+        if (cbMetall->hasFocus())
+            Announce(cbMetall->currentText().toStdString());
+    });
+    // "|" is a toggle: pressed while the window stays on top.
+    btAlwaysOnTop->setCheckable(true);
     btAbout->setAccessibleName(QString::fromUtf8(app::kAboutAccessibleName));
     btAbout->setAccessibleDescription(btAbout->toolTip());
     btAlwaysOnTop->setAccessibleName(QString::fromUtf8(app::kOnTopAccessibleName));
@@ -242,9 +331,18 @@ void TfmMain::ApplyInputError(const calc::InputError& error) {
         [this](const app::Control& field) { InputField(field)->setFocus(); });
 }
 
+// The results are three and four Tabs away, and the focus stays where it is: they are announced.
 void TfmMain::ApplyResults(const calc::Results& results) {
     edPogMass->setText(QString::fromStdString(results.massPerMetre));
     edMass->setText(QString::fromStdString(results.totalMass));
+    Announce(app::result_announcement(results.massPerMetre, results.totalMass));
+}
+
+// Shown anew for each sentence, so that a screen reader hears each one, the same one again too.
+void TfmMain::Announce(const std::string& sentence) {
+    announcement_->hide();
+    announcement_->setAccessibleName(QString::fromStdString(sentence));
+    announcement_->show();
 }
 
 QLineEdit* TfmMain::InputField(const app::Control& input) const {
@@ -293,6 +391,8 @@ void TfmMain::SetAlwaysOnTop(bool onTop) {
     const QString hint = QString::fromUtf8(onTop ? app::kClearOnTopHint : app::kSetOnTopHint);
     btAlwaysOnTop->setToolTip(hint);
     btAlwaysOnTop->setAccessibleDescription(hint);
+    // A native Wayland window cannot stay on top: there the button is never pressed.
+    btAlwaysOnTop->setChecked(onTop && QGuiApplication::platformName() != QLatin1String("wayland"));
 }
 
 void TfmMain::btAlwaysOnTopClick() {
@@ -303,6 +403,8 @@ void TfmMain::btAlwaysOnTopClick() {
             EmptyResults();
         cbMetall->setCurrentIndex(calc::kCarbonSteel);
         edDiam->setFocus();
+        // The list changed without a word, and the focus left the button.
+        Announce(app::on_top_announcement(IsAlwaysOnTop(), calc::kCarbonSteel));
     });
 }
 
@@ -315,3 +417,5 @@ int RunMainWindow(const std::function<std::unique_ptr<QWidget>()>& makeWindow) {
     window->show();
     return QApplication::exec();
 }
+
+#include "main.moc"

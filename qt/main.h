@@ -60,6 +60,7 @@ private:
                                  calc::Number l);
 
     void SetupAccessibility();
+    void Announce(const std::string& sentence);
     void SetupShortcuts();
     void SetupKeypadDecimal();
     bool IsAlwaysOnTop() const;
@@ -88,6 +89,8 @@ private:
     QLabel* lbResults = nullptr;
     QPushButton* btAbout = nullptr;
     QPushButton* btAlwaysOnTop = nullptr;
+    // Not a control of the form: what the window tells a screen reader without moving the focus.
+    QWidget* announcement_ = nullptr;
 
     std::string decimalSymbol_ = ".";
     bool placed_ = false;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "announcements.h"
 #include "decimal_symbol.h"
 #include "error_report.h"
 #include "form.h"
 #include "fp_fault.h"
 #include "handler.h"
 #include "information.h"
+#include "pipe_mass.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,21 @@ TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
               U"a\uFFFD\uFFFDb");                                      // overlong
     EXPECT_EQ(app::DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD"); // a surrogate
     EXPECT_EQ(app::DecodeUtf8("\xD0"), U"\uFFFD");                     // cut short
+}
+
+TEST(Announcements, ResultsAfterTheirLabelsTheTotalOnlyWhenShown) {
+    EXPECT_EQ(app::result_announcement("4,62", "55,4"),
+              "Масса погонного м., кг 4,62; Расчетная масса, кг 55,4");
+    EXPECT_EQ(app::result_announcement("2.47", ""), "Масса погонного м., кг 2.47");
+}
+
+TEST(Announcements, OnTopStateWithTheMetalSelected) {
+    EXPECT_EQ(app::on_top_announcement(true, calc::kCarbonSteel),
+              "Всегда наверху: включено. углеродистая сталь");
+    EXPECT_EQ(app::on_top_announcement(false, calc::kStainlessSteel),
+              "Всегда наверху: выключено. нержавеющая сталь");
+    EXPECT_THROW(app::on_top_announcement(true, 2), std::out_of_range);
+    EXPECT_THROW(app::on_top_announcement(true, -1), std::out_of_range);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // The controls are written in tab order, each after its label, so that the page's own focus order
 // is the window's and no tabindex is needed.
 
+#include "announcements.h"
 #include "error_report.h"
 #include "form.h"
 #include "information.h"
@@ -161,12 +162,16 @@ std::string FormHtml() {
     return std::string("<main id=\"fmMain\" aria-labelledby=\"caption\">\n") +
            "<header class=\"caption\"><span class=\"icon\"></span><h1 id=\"caption\">" + caption +
            "</h1></header>\n" + "<div class=\"client\">\n" + ClientArea() + "</div>\n" +
+           // What the window tells a screen reader without moving the focus: the results, the
+           // state of "|". Shown nowhere.
+           "<div id=\"announcement\" role=\"status\" class=\"screen-reader-only\"></div>\n" +
            "<dialog id=\"dlgMessage\" aria-labelledby=\"dlgTitle\" "
            "aria-describedby=\"dlgText\">\n" +
            "<form method=\"dialog\">\n" +
            "<header class=\"caption\"><h2 id=\"dlgTitle\" lang=\"en\"></h2></header>\n" +
            "<div class=\"message\"><span id=\"dlgIcon\"></span><div id=\"dlgText\"></div></div>\n" +
-           "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\">" +
+           "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\" "
+           "aria-describedby=\"dlgTitle dlgText\">" +
            Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
 }
 
@@ -195,6 +200,8 @@ std::string FormJs() {
     field("applicationTitle", app::ApplicationTitle(kPageFile));
     field("informationText", app::InformationText());
     field("keypadDecimalText", app::kKeypadDecimalText);
+    field("onTopOnAnnouncement", app::on_top_announcement(true, calc::kCarbonSteel));
+    field("onTopOffAnnouncement", app::on_top_announcement(false, calc::kCarbonSteel));
     js += "  carbonSteel: " + std::to_string(calc::kCarbonSteel) + ",\n";
     js += "  width: " + std::to_string(app::kClientWidth) +
           ",\n  height: " + std::to_string(app::kClientHeight) + ",\n};\n";

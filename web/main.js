@@ -7,9 +7,12 @@ let fmMain = null;
 
 // Writes `text` into `box` so that lines wrap at spaces only, never inside a word: a browser would
 // otherwise break a line of hyphens anywhere. The box's text stays `text`, line breaks included.
+// Only words with a hyphen, where a browser may break, are kept whole by an element of their own:
+// Chromium gives a dialog's description the text of its first 100 nodes only, and an element for
+// every word ended the information text at "Pi - 3.14;".
 function SetWrappedText(box, text) {
-  box.replaceChildren(...text.split(/( |\r\n)/).filter((part) => part !== '').map((part) => {
-    if (part === ' ' || part === '\r\n')
+  box.replaceChildren(...text.split(/(\S*-\S*)/).filter((part) => part !== '').map((part) => {
+    if (!part.includes('-'))
       return part;
     const word = document.createElement('span');
     word.className = 'word';
@@ -18,12 +21,16 @@ function SetWrappedText(box, text) {
   }));
 }
 
-// The longest word's width, which the style keeps the box at where the screen has room (as
+// The longest hyphen word's width, which the style keeps the box at where the screen has room (as
 // min-content would; WebKit leaves that out of the width it gives the box): a width in pixels
-// every engine counts.
+// every engine counts. Without such a word the style's min-content holds.
 function FitLongestWord(box) {
   const words = [...box.querySelectorAll('.word')];
-  const longest = Math.max(0, ...words.map((word) => word.getBoundingClientRect().width));
+  if (words.length === 0) {
+    box.style.removeProperty('--longest-word');
+    return;
+  }
+  const longest = Math.max(...words.map((word) => word.getBoundingClientRect().width));
   box.style.setProperty('--longest-word', `${Math.ceil(longest)}px`);
 }
 
@@ -155,6 +162,23 @@ class TfmMain {
     await ShowMessageBox('error', kForm.applicationTitle, report);
   }
 
+  // The status region speaks what it is given, the same sentence again too. Emptied with the
+  // results, so that a browser that reads it again (Chromium, after a box) never tells stale ones.
+  Announce(sentence) {
+    const status = this.root.querySelector('#announcement');
+    const again = sentence !== '' && status.textContent === sentence;
+    this.announcement = sentence;
+    if (!again) {
+      status.textContent = sentence;
+      return;
+    }
+    status.textContent = '';
+    setTimeout(() => {
+      if (this.announcement === sentence)
+        status.textContent = sentence;
+    }, 100);
+  }
+
   EmptyEdit(edit) {
     if (edit.value === '')
       return;
@@ -165,6 +189,7 @@ class TfmMain {
   EmptyResults() {
     this.edPogMass.value = '';
     this.edMass.value = '';
+    this.Announce('');
   }
 
   async btCalcClick() {
@@ -176,6 +201,8 @@ class TfmMain {
     if (kind === 'results') {
       this.edPogMass.value = text;
       this.edMass.value = emptied;
+      // The results are three and four Tabs away, and the focus stays: they are announced.
+      this.Announce(focus);
     } else if (kind === 'error') {
       await ShowMessageBox('error', kForm.errorTitle, text);
       // Only now, after the box: emptying runs the change handlers, which empty stale results. An
@@ -204,6 +231,7 @@ class TfmMain {
   // The mass of one metre does not depend on the length.
   edLChange() {
     this.edMass.value = '';
+    this.Announce('');
   }
 
   btAboutClick() {
@@ -278,6 +306,8 @@ class TfmMain {
       this.EmptyResults();
     this.cbMetall.selectedIndex = kForm.carbonSteel;
     this.edDiam.focus();
+    // The list changed without a word, and the focus left the button.
+    this.Announce(this.IsAlwaysOnTop() ? kForm.onTopOnAnnouncement : kForm.onTopOffAnnouncement);
   }
 }
 

@@ -2,6 +2,7 @@
 // What the page asks of calc/ and app/: the calculate command and the error report's text rule.
 // Strings cross as UTF-8; an answer stays valid until the next call.
 
+#include "announcements.h"
 #include "calculate.h"
 #include "decimal_symbol.h"
 #include "error_report.h"
@@ -29,7 +30,8 @@ std::string_view ControlName(calc::Field field) {
 //   fault, the error report's text
 std::string Answer(const calc::Outcome& outcome) {
     if (const auto* results = std::get_if<calc::Results>(&outcome))
-        return "results\t" + results->massPerMetre + '\t' + results->totalMass;
+        return "results\t" + results->massPerMetre + '\t' + results->totalMass + '\t' +
+               app::result_announcement(results->massPerMetre, results->totalMass);
     const auto& error = std::get<calc::InputError>(outcome);
     return "error\t" + std::string(error.message) + '\t' + std::string(ControlName(error.emptied)) +
            '\t' + std::string(ControlName(error.focus));

@@ -73,6 +73,20 @@ foreach(engine IN ITEMS chromium firefox webkit)
   endforeach()
 endforeach()
 
+# What a blind user hears: the page under Orca 43 in Firefox ESR and Chromium with their Russian
+# interfaces, on an X display of its own where both reach Orca over AT-SPI
+# (tests/screen-reader/page_test.py). One Orca session per browser.
+foreach(tool orca speech-dispatcher openbox xdotool dbus-daemon)
+  find_program(TUBOLIN_TOOL_${tool} ${tool} REQUIRED)
+endforeach()
+foreach(engine IN ITEMS firefox chromium)
+  add_test(NAME screen_reader_page_${engine}
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/screen-reader/page_test.py
+                   ${engine} ${TUBOLIN_WEB_PAGE})
+  set_tests_properties(screen_reader_page_${engine} PROPERTIES
+      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300 LABELS screen_reader)
+endforeach()
+
 # Every file of the site as nginx sends it: types, compression, caching and security headers.
 add_test(NAME web_server COMMAND ${TUBOLIN_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/server_test.py)
 set_tests_properties(web_server PROPERTIES ENVIRONMENT "${web_test_environment}" TIMEOUT 120)

@@ -529,9 +529,11 @@ class WindowTest(PageTest):
         self.browser.wait_for_dialog()
         role, name, description, modal = self.accessibility_of('dlgMessage')
         self.assertEqual((role, name, modal), ('dialog', 'Information', True))
-        # Chromium cuts long descriptions short; the box's text itself is read in full.
-        self.assertTrue(INFORMATION.replace('\r\n\r\n', ' ').startswith(description))
-        self.assertIn(DASHES, description)
+        # The whole text, to its last sentence: Chromium stops a description after 100 nodes.
+        self.assertEqual(description.split(), INFORMATION.split())
+        # The focused OK carries the title and the text too, wherever a screen reader lands.
+        self.assertEqual(self.accessibility_of('dlgOk')[2].split(),
+                         ['Information'] + INFORMATION.split())
         self.close_dialog(Keys.ENTER)
         # The two small buttons are read by their purpose, with their hints as descriptions.
         self.assertEqual(self.accessibility_of('btAbout')[:3],
@@ -1170,12 +1172,24 @@ class NarrowScreenTest(PageTest):
             const bottom = Math.min(innerHeight, dialog.bottom, shown.top + message.clientHeight);
             const left = Math.max(0, dialog.left, shown.left);
             const top = Math.max(0, dialog.top, shown.top);
-            return [innerWidth, [...document.querySelectorAll('#dlgText .word')]
-                .filter((word) => !/^-+$/.test(word.textContent))
-                .filter((word) => [...word.getClientRects()].some((box) =>
+            // Every word of the text, measured by a range: most are no element of their own.
+            const words = [];
+            const walker = document.createTreeWalker(document.getElementById('dlgText'),
+                                                     NodeFilter.SHOW_TEXT);
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+              for (const match of node.textContent.matchAll(/\S+/g)) {
+                const range = document.createRange();
+                range.setStart(node, match.index);
+                range.setEnd(node, match.index + match[0].length);
+                words.push([match[0], [...range.getClientRects()]]);
+              }
+            }
+            return [innerWidth, words
+                .filter(([word]) => !/^-+$/.test(word))
+                .filter(([, boxes]) => boxes.some((box) =>
                     box.left < left - 0.5 || box.right > right + 0.5 ||
                     box.top < top - 0.5 || box.bottom > bottom + 0.5))
-                .map((word) => word.textContent)];""")
+                .map(([word]) => word)];""")
         self.assertLessEqual(width, 480 if ENGINE == 'webkit' else self.width)
         self.assertEqual(hidden, [])
         WindowTest.assertDashLinesWhole(self)
