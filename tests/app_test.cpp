@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "announcements.h"
 #include "decimal_symbol.h"
 #include "error_report.h"
 #include "form.h"
@@ -179,6 +180,18 @@ TEST(ReportErrorsOf, HandsTheFaultsTextToTheReportOnce) {
         app::ReportErrorsOf([&](std::string_view text) { reports.emplace_back(text); }, c.body);
         EXPECT_EQ(reports, c.reports) << c.what;
     }
+}
+
+// What a screen reader hears away from the focus: each result after its label, the total only
+// when there is one; the toggle's new state with the metal it selected.
+TEST(Announcements, ResultsWithTheirLabelsAndTheTogglesStateWithTheMetal) {
+    EXPECT_EQ(app::result_announcement("4,62", "55,4"),
+              "Масса погонного м., кг 4,62; Расчетная масса, кг 55,4");
+    EXPECT_EQ(app::result_announcement("4,62", ""), "Масса погонного м., кг 4,62");
+    EXPECT_EQ(app::on_top_announcement(true, app::kMetals[0]),
+              "Всегда наверху: включено. углеродистая сталь");
+    EXPECT_EQ(app::on_top_announcement(false, app::kMetals[0]),
+              "Всегда наверху: выключено. углеродистая сталь");
 }
 
 TEST(Information, DashLineAppendsHyphens) {
