@@ -400,8 +400,8 @@ void TfmMain::Announce(std::string_view sentence) {
         announcer_->Announce(sentence);
 }
 
-// The list itself tells screen readers of its new value under Windows, but not under Wine; told
-// twice, the same event for the same object is merged by the readers that listen for it.
+// Screen readers read a list's new value on this event. Wine's list raises none; where Windows' own
+// list raises one too, the reader gets the same value twice in a row, which NVDA merges.
 void TfmMain::cbMetallChange() {
     app::ReportErrorsOf(ErrorReportOwnedBy(handle_), [this] {
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, cbMetall, OBJID_CLIENT, CHILDID_SELF);
