@@ -52,11 +52,12 @@ std::wstring ProbePath() {
     return folder + L"win32_event_probe.exe";
 }
 
-// The probe in a process of its own, its lines read through a pipe while this thread's messages are
-// pumped: the probe reads each object back from the window, which answers on this thread.
+// The probe in a process of its own, one for all the tests (each Wine start is slow where the
+// processor is emulated), its lines read through a pipe while this thread's messages are pumped:
+// the probe reads each object back from the window, which answers on this thread.
 class EventProbe {
 public:
-    explicit EventProbe(Win32Driver& driver) : driver_(driver) {
+    EventProbe() {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE write = nullptr;
         if (!CreatePipe(&read_, &write, &inherit, 0))
@@ -92,12 +93,12 @@ public:
 
     // The events seen since the last call, once none has come for a while: Wine hands the probe
     // an event some time after it is raised.
-    std::vector<SeenEvent> Settle() {
+    std::vector<SeenEvent> Settle(Win32Driver& driver) {
         ULONGLONG lastLine = GetTickCount64();
         while (GetTickCount64() - lastLine < kQuietMs) {
             const std::size_t before = lines_.size();
             ReadAvailable();
-            driver_.Pump();
+            driver.Pump();
             if (lines_.size() != before)
                 lastLine = GetTickCount64();
         }
@@ -150,7 +151,6 @@ private:
         }
     }
 
-    Win32Driver& driver_;
     HANDLE read_ = nullptr;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
@@ -207,13 +207,11 @@ protected:
         driver_.Drive(window_.get());
         window_->Show(SW_SHOWNORMAL);
         driver_.Pump();
-        probe_ = std::make_unique<EventProbe>(driver_);
-        ASSERT_TRUE(probe_->Ready()) << "the event probe did not start";
-        probe_->Settle();
+        ASSERT_TRUE(probe_ && probe_->Ready()) << "the event probe did not start";
+        Settle();
     }
 
     void TearDown() override {
-        probe_.reset();
         window_.reset();
         driver_.Drive(nullptr);
         driver_.Pump();
@@ -233,9 +231,9 @@ protected:
 
     // The live-region events a key or click set off, after the probe has seen all it will.
     std::vector<SeenEvent> LiveRegionEventsOf(const std::function<void()>& action) {
-        probe_->Settle();
+        Settle();
         action();
-        return Only(probe_->Settle(), "live-region");
+        return Only(Settle(), "live-region");
     }
 
     // What MSAA reports for the toggle, through the object the window hands out.
@@ -254,10 +252,20 @@ protected:
         return {role.vt == VT_I4 ? role.lVal : 0, state.vt == VT_I4 ? state.lVal : 0};
     }
 
+    static void SetUpTestSuite() { probe_ = new EventProbe; }
+    static void TearDownTestSuite() {
+        delete probe_;
+        probe_ = nullptr;
+    }
+
+    std::vector<SeenEvent> Settle() { return probe_->Settle(driver_); }
+
     std::unique_ptr<TfmMain> window_;
     Win32Driver driver_;
-    std::unique_ptr<EventProbe> probe_;
+    static EventProbe* probe_;
 };
+
+EventProbe* Win32Accessibility::probe_ = nullptr;
 
 // Once per calculation that succeeds, the focus left where Enter was pressed; the total only when
 // there is one.
@@ -313,9 +321,9 @@ TEST_F(Win32Accessibility, ChangingTheSteelByKeysTellsTheNewSteel) {
     for (const auto& [key, steel] : {std::pair{VK_DOWN, Narrow(Widen(app::kMetals[1]))},
                                      std::pair{VK_UP, Narrow(Widen(app::kMetals[0]))}}) {
         SCOPED_TRACE(steel);
-        probe_->Settle();
+        Settle();
         driver_.Key(static_cast<UINT>(key));
-        const std::vector<SeenEvent> changes = Only(probe_->Settle(), "value");
+        const std::vector<SeenEvent> changes = Only(Settle(), "value");
         ASSERT_FALSE(changes.empty()) << "no value change";
         for (const SeenEvent& change : changes) {
             EXPECT_EQ(change.windowClass, "ComboBox");
@@ -354,9 +362,9 @@ TEST_F(Win32Accessibility, TheToggleIsPressedWhileOnTopAndAnnouncesItsStateWithT
         SCOPED_TRACE(step.how);
         SetFocus(Control(form::cbMetall));
         driver_.Key(VK_DOWN); // stainless steel, which the toggle replaces
-        probe_->Settle();
+        Settle();
         step.press();
-        const std::vector<SeenEvent> events = probe_->Settle();
+        const std::vector<SeenEvent> events = Settle();
 
         EXPECT_EQ(GetFocus(), Control(form::edDiam));
         EXPECT_EQ(SendMessageW(Control(form::cbMetall), CB_GETCURSEL, 0, 0), 0);
