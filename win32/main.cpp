@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 
+#include "announcements.h"
 #include "calculate.h"
 #include "decimal_symbol.h"
 #include "dpi.h"
@@ -10,6 +11,7 @@
 #include "information.h"
 #include "message_box.h"
 #include "metal_list.h"
+#include "on_top_toggle.h"
 #include "pipe_mass.h"
 #include "placement.h"
 #include "resource.h"
@@ -131,12 +133,14 @@ void TfmMain::Show(int showCommand) {
 }
 
 // What the first sight of the window does not need, done once the loop has waited with the window
-// painted (Wine shows what was drawn only then): the hints, and the texts for screen readers with
-// the COM libraries they bring in. They follow the toggle's state, should it have been clicked
-// before.
+// painted (Wine shows what was drawn only then): the hints, the texts for screen readers and their
+// announcements, with the COM libraries they bring in. The hints follow the toggle's state, should
+// it have been clicked before.
 void TfmMain::FinishStart() {
     if (!hints_)
         hints_.emplace(handle_, instance_, IsAlwaysOnTop());
+    if (!announcer_)
+        announcer_.emplace(handle_, instance_);
 }
 
 bool TfmMain::PreTranslateMessage(MSG& message) {
@@ -164,6 +168,7 @@ void TfmMain::CreateControls() {
         CreateControl(*control, screen);
     }
     ReleaseDC(nullptr, screen);
+    MakeOnTopToggle(btAlwaysOnTop);
     FillMetalList(cbMetall);
     SetMetalItemHeight(cbMetall, dpi_);
     SendMessageW(handle_, DM_SETDEFID, ControlId(form::btCalc), 0);
@@ -283,6 +288,7 @@ LRESULT TfmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(handle_);
         return 0;
     case WM_DESTROY:
+        announcer_.reset();
         hints_.reset();
         // A window that failed while being built ends no loop: the request to quit would close
         // the error report before it could be read.
@@ -374,19 +380,33 @@ void TfmMain::ApplyInputError(const calc::InputError& error) {
         [this](const app::Control& field) { FocusControl(WindowOf(field)); });
 }
 
-// Writing the results runs nothing: no handler listens to these two fields.
+// Writing the results runs nothing: no handler listens to these two fields. The focus stays where
+// it is, so screen readers are told the results.
 void TfmMain::ApplyResults(const calc::Results& results) {
     SetWindowTextW(edPogMass, Widen(results.massPerMetre).c_str());
     SetWindowTextW(edMass, Widen(results.totalMass).c_str());
+    Announce(app::result_announcement(results.massPerMetre, results.totalMass));
 }
 
 void TfmMain::EmptyResults() {
     SetWindowTextW(edPogMass, L"");
     SetWindowTextW(edMass, L"");
+    if (announcer_)
+        announcer_->Withdraw();
 }
 
+void TfmMain::Announce(std::string_view sentence) {
+    if (announcer_)
+        announcer_->Announce(sentence);
+}
+
+// Screen readers read a list's new value on this event. Wine's list raises none; where Windows' own
+// list raises one too, the reader gets the same value twice in a row, which NVDA merges.
 void TfmMain::cbMetallChange() {
-    app::ReportErrorsOf(ErrorReportOwnedBy(handle_), [this] { EmptyResults(); });
+    app::ReportErrorsOf(ErrorReportOwnedBy(handle_), [this] {
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, cbMetall, OBJID_CLIENT, CHILDID_SELF);
+        EmptyResults();
+    });
 }
 
 void TfmMain::edDiamChange() {
@@ -399,7 +419,11 @@ void TfmMain::edStChange() {
 
 // The mass of one metre does not depend on the length.
 void TfmMain::edLChange() {
-    app::ReportErrorsOf(ErrorReportOwnedBy(handle_), [this] { SetWindowTextW(edMass, L""); });
+    app::ReportErrorsOf(ErrorReportOwnedBy(handle_), [this] {
+        SetWindowTextW(edMass, L"");
+        if (announcer_)
+            announcer_->Withdraw();
+    });
 }
 
 void TfmMain::btAboutClick() {
@@ -416,6 +440,7 @@ bool TfmMain::IsAlwaysOnTop() const {
 void TfmMain::SetAlwaysOnTop(bool onTop) {
     SetWindowPos(handle_, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowOnTopState(btAlwaysOnTop, onTop);
     if (hints_)
         hints_->FollowOnTop(onTop);
 }
@@ -428,6 +453,9 @@ void TfmMain::btAlwaysOnTopClick() {
             EmptyResults();
         SelectMetal(cbMetall, calc::kCarbonSteel);
         FocusControl(edDiam);
+        // After the focus has moved, so that the reader says it after the diameter field: nothing
+        // else tells a blind user that the steel is carbon steel now.
+        Announce(app::on_top_announcement(IsAlwaysOnTop(), calc::kCarbonSteel));
     });
 }
 

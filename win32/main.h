@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "announcer.h"
 #include "extended.h"
 #include "fonts.h"
 #include "form.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace calc {
 struct InputError;
@@ -72,6 +74,7 @@ private:
     void ApplyInputError(const calc::InputError& error);
     void ApplyResults(const calc::Results& results);
     void EmptyResults();
+    void Announce(std::string_view sentence);
     void FocusControl(HWND control);
     void ReadDecimalSymbol();
 
@@ -102,6 +105,7 @@ private:
     InterfaceFonts fonts_;
     UINT dpi_ = app::kDesignDpi;
     std::optional<ControlHints> hints_;
+    std::optional<Announcer> announcer_;
     std::string decimalSymbol_ = ".";
     bool endsLoopOnDestroy_ = false; // once the window is built
 };
