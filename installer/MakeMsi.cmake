@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows Installer package from tubolin.wxs, the same bytes from the same inputs:
 #   cmake -DWIXL=... -DMSIBUILD=... -DFAKETIME=... -DWXS=tubolin.wxs -DARCH=win64|win32
-#         -DVERSION=1.0.0.0 -DEXE=... -DLICENSE=... -DICON=... -DMSI=out.msi [-DSIGN=...]
+#         -DVERSION=1.1.0.0 -DEXE=... -DLICENSE=... -DICON=... -DMSI=out.msi [-DSIGN=...]
 #         -P MakeMsi.cmake
 # wixl 0.101 ignores SOURCE_DATE_EPOCH: it writes a random package code, the current time into the
 # summary and the input files' dates into the cabinet. So the inputs are copied with their dates set

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Setup program for tubolin. Built by the Windows build (installer/CMakeLists.txt) with
-#   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
+#   makensis -DARCH=win64|win32 -DVERSION=1.1.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
 #            [-DICON=...] [-DUNINSTALLER=...] [-DSIGN=...] tubolin.nsi
 # SIGN: a command that signs the file it is given in place (scripts/authenticode-sign).
 #

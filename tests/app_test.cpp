@@ -200,7 +200,7 @@ TEST(Information, TextHasEightBlocksSplitBySevenGaps) {
     blocks.push_back(text.substr(start));
     const std::string separator(130, '-');
     const std::vector<std::string> expected = {
-        "tubolin. Версия 1.0.0.0",
+        "tubolin. Версия 1.1.0.0",
         "Калькулятор для расчета массы погонного метра стальных труб",
         separator,
         "Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.",
