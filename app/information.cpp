@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "information.h"
 
-#include "version.h"
+#include "build_id.h"
 
 namespace app {
 namespace {
@@ -21,7 +21,7 @@ std::string InformationText() {
     std::string separator2;
     DashLine(kSeparatorLength, separator1);
     DashLine(kSeparatorLength, separator2);
-    std::string text = "tubolin. Версия " TUBOLIN_VERSION;
+    std::string text = "tubolin. Версия " TUBOLIN_VERSION_LABEL;
     text += kGap;
     text += "Калькулятор для расчета массы погонного метра стальных труб";
     text += kGap;

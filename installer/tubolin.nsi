@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Setup program for tubolin. Built by the Windows build (installer/CMakeLists.txt) with
-#   makensis -DARCH=win64|win32 -DVERSION=1.0.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
+#   makensis -DARCH=win64|win32 -DVERSION=1.1.0.0 -DEXE=... -DOUTFILE=... [-DLICENSE=...]
 #            [-DICON=...] [-DUNINSTALLER=...] [-DSIGN=...] tubolin.nsi
 # SIGN: a command that signs the file it is given in place (scripts/authenticode-sign).
 #
@@ -127,9 +127,19 @@ SectionEnd
 !macroend
 
 Function .onInit
-  !insertmacro UseRegistryViewOfArch
-  # One program, one entry in Apps: the Windows Installer package keeps its installation here.
+  # One program, one entry in Apps: the Windows Installer package keeps its installation here, in
+  # the registry view of its architecture (the x86 package's on 64-bit Windows is the 32-bit one).
+  # On 32-bit Windows both views are the one.
+  SetRegView 32
   ReadRegStr $R5 HKLM "Software\${PRODUCT}" "WindowsInstaller"
+  ${If} $R5 == ""
+    SetRegView 64
+    ReadRegStr $R5 HKLM "Software\${PRODUCT}" "WindowsInstaller"
+  ${EndIf}
+  !insertmacro UseRegistryViewOfArch
+  !if "${ARCH}" == "win32"
+    SetRegView 32
+  !endif
   ${If} $R5 != ""
     MessageBox MB_OK|MB_ICONSTOP "$(InstalledByMsi)" /SD IDOK
     # ERROR_PRODUCT_VERSION: another version of this product is installed.

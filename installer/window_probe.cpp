@@ -4,8 +4,12 @@
 // order), UTF-8, then closes the window. Runs in the same Wine prefix as the program, so it sees
 // the program's windows.
 //
-// Usage: tubolin_window_probe [KEYS]   KEYS: characters to type; \t is Tab, \n is Enter.
-// Exit status: 0 shown, 1 no such window within the wait, 2 the keys could not be sent.
+// With --information, it then presses F1 and prints the information box's first line as
+// "Information<TAB>line", and closes the box.
+//
+// Usage: tubolin_window_probe [KEYS [--information]]
+//   KEYS: characters to type; \t is Tab, \n is Enter.
+// Exit status: 0 shown, 1 no such window or box within the wait, 2 the keys could not be sent.
 
 #include <windows.h>
 
@@ -86,6 +90,35 @@ void PrintControls(HWND window) {
     }
 }
 
+// The information box's first line, read from its text control; the box is closed. Empty when no
+// box came.
+std::wstring InformationFirstLine(HWND window) {
+    SetForegroundWindow(window);
+    if (!Press(VK_F1, 0))
+        return L"";
+    HWND box = nullptr;
+    for (DWORD waited = 0; waited < kWaitMs && !box; waited += kStepMs) {
+        box = FindWindowW(L"#32770", L"Information");
+        if (!box)
+            Sleep(kStepMs);
+    }
+    if (!box)
+        return L"";
+    Sleep(kSettleMs);
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child && text.empty();
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[64] = L"";
+        GetClassNameW(child, className, 64);
+        if (std::wstring(className) == L"Static")
+            text = ControlText(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; waited < kWaitMs && IsWindow(box); waited += kStepMs)
+        Sleep(kStepMs);
+    return text.substr(0, text.find_first_of(L"\r\n"));
+}
+
 std::wstring Unescape(const wchar_t* argument) {
     std::wstring keys;
     for (const wchar_t* c = argument; *c; ++c) {
@@ -111,6 +144,15 @@ int wmain(int argc, wchar_t* argv[]) {
         return 2;
     }
     PrintControls(window);
+    if (argc > 2 && std::wstring(argv[2]) == L"--information") {
+        const std::wstring line = InformationFirstLine(window);
+        if (line.empty()) {
+            std::fprintf(stderr, "window_probe: F1 showed no information box\n");
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return 1;
+        }
+        std::printf("Information\t%s\n", Utf8(line).c_str());
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
 }

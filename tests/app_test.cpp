@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "announcements.h"
+#include "build_id.h"
 #include "decimal_symbol.h"
 #include "error_report.h"
 #include "form.h"
@@ -202,7 +203,7 @@ TEST(Information, TextHasEightBlocksSplitBySevenGaps) {
     blocks.push_back(text.substr(start));
     const std::string separator(130, '-');
     const std::vector<std::string> expected = {
-        "tubolin. Версия 1.0.0.0",
+        "tubolin. Версия " TUBOLIN_VERSION_LABEL,
         "Калькулятор для расчета массы погонного метра стальных труб",
         separator,
         "Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.",

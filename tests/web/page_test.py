@@ -41,7 +41,9 @@ WALL_TOO_THICK = 'Стенка не может быть больше полов�
 LENGTH_ERROR = 'Синтаксическая ошибка ввода длины !'
 DASHES = '-' * 130
 INFORMATION = '\r\n\r\n'.join([
-    'tubolin. Версия 1.0.0.0', 'Калькулятор для расчета массы погонного метра стальных труб', DASHES,
+    # The version as this build names itself (build_id.txt, written by the build).
+    'tubolin. Версия ' + pathlib.Path(os.environ['TUBOLIN_BUILD_LABEL_FILE']).read_text().strip(),
+    'Калькулятор для расчета массы погонного метра стальных труб', DASHES,
     'Введите диаметр, стенку, длину (не обязательно) и нажмите кнопку расчет.', DASHES,
     'Масса расчитывается по формуле:',
     'масса = плотность * Pi * длина * (нар.диам.^2 - вн.диам.^2) / 4',
