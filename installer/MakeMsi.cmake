@@ -54,10 +54,14 @@ endforeach()
 string(UUID product_code NAMESPACE ${upgrade_code} NAME "product ${content}" TYPE SHA1 UPPER)
 string(UUID package_code NAMESPACE ${upgrade_code} NAME "package ${content}" TYPE SHA1 UPPER)
 
-# The refusal of a downgrade, which wixl cannot write in Russian.
+# The two refusals, which wixl cannot write in Russian: a downgrade, and the setup program's
+# installation (the one launch condition besides the downgrade's).
 string(CONCAT downgrade_message "Уже установлена более новая версия tubolin, [INSTALLED_VERSION]. "
        "Этот пакет — версия [ProductVersion], он не заменяет более новую. Чтобы вернуться к "
        "версии [ProductVersion], сначала удалите tubolin в «Приложениях» («Программы и компоненты»).")
+string(CONCAT setup_installed_message "Программа tubolin уже установлена программой установки "
+       "(tubolin-...-setup.exe). Удалите её в «Приложениях» (в Windows 7 — в «Программах и "
+       "компонентах») и запустите этот пакет снова.")
 
 get_filename_component(msi_name ${MSI} NAME)
 set(work ${MSI}.inputs)
@@ -89,6 +93,7 @@ file(WRITE ${work}/_ForceCodepage.idt "\r\n\r\n1251\t_ForceCodepage\r\n")
 run(${frozen} ${MSIBUILD} ${out} -i _ForceCodepage.idt)
 run(${frozen} ${MSIBUILD} ${out}
     -q "UPDATE `LaunchCondition` SET `Description` = '${downgrade_message}' WHERE `Condition` = 'NOT WIX_DOWNGRADE_DETECTED'"
+    -q "UPDATE `LaunchCondition` SET `Description` = '${setup_installed_message}' WHERE `Condition` <> 'NOT WIX_DOWNGRADE_DETECTED'"
     # The same version of either architecture is replaced too: the older versions' row again, with
     # its maximum included (msidbUpgradeAttributesVersionMaxInclusive, 512; the attributes are
     # part of the row's key).
