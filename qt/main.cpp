@@ -45,7 +45,6 @@ bool IsKeypadDecimal(const QKeyEvent& key) {
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
-    fmMain = this;
     CreateControls();
     // Hints show even while another application is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -55,6 +54,8 @@ TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     SetupKeypadDecimal();
     ConnectHandlers();
     FormCreate();
+    // Last: a constructor that throws runs no destructor, which would leave fmMain dangling.
+    fmMain = this;
 }
 
 TfmMain::~TfmMain() {
