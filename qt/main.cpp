@@ -119,7 +119,6 @@ QAccessibleInterface* AccessibleOf(const QString& className, QObject* object) {
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
-    fmMain = this;
     // Before any control exists: Qt keeps the first accessible object it makes for each.
     static const bool accessibleFactoryInstalled = [] {
         QAccessible::installFactory(AccessibleOf);
@@ -135,6 +134,8 @@ TfmMain::TfmMain(QWidget* parent) : QDialog(parent) {
     SetupKeypadDecimal();
     ConnectHandlers();
     FormCreate();
+    // Last: a constructor that throws runs no destructor, which would leave fmMain dangling.
+    fmMain = this;
 }
 
 TfmMain::~TfmMain() {

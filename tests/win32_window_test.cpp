@@ -610,13 +610,14 @@ TEST(Win32WindowLocale, ResultsFollowTheRegionalDecimalSymbol) {
     EXPECT_EQ(calculate(), (Results{L"4.62", L"55.4"}));
 }
 
-// A control the system refuses to make, as it does when the desktop's resources run out: the
-// start fails inside the window's construction.
-LRESULT CALLBACK RefuseEdits(int code, WPARAM wParam, LPARAM lParam) {
+// A window the system refuses to make, as it does when the desktop's resources run out: the start
+// fails inside the window's construction, at the main window itself or at one of its controls.
+const wchar_t* refusedClass = nullptr;
+LRESULT CALLBACK RefuseWindows(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
         wchar_t className[16] = {};
         GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
-        if (lstrcmpiW(className, L"EDIT") == 0)
+        if (lstrcmpiW(className, refusedClass) == 0)
             return 1;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -628,12 +629,21 @@ void CALLBACK CloseAWindowThatCameUp(HWND, UINT, UINT_PTR, DWORD) {
         PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
-// The general error report says why, and the program ends with a failure status and no window.
-TEST(Win32WindowStart, AFailedStartIsReportedAndEndsWithAFailureStatus) {
+struct RefusedWindow {
+    const wchar_t* className;
+    const wchar_t* report;
+};
+
+class Win32WindowStart : public testing::TestWithParam<RefusedWindow> {};
+
+// The general error report says why, the program ends with a failure status and no window, and
+// fmMain names no window.
+TEST_P(Win32WindowStart, AFailedStartIsReportedAndEndsWithAFailureStatus) {
     MSG stray{}; // the requests to quit of earlier tests' windows, which no loop took
     while (PeekMessageW(&stray, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
-    HHOOK refuse = SetWindowsHookExW(WH_CBT, RefuseEdits, nullptr, GetCurrentThreadId());
+    refusedClass = GetParam().className;
+    HHOOK refuse = SetWindowsHookExW(WH_CBT, RefuseWindows, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(refuse);
     seenBox = {};
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, InspectBox);
@@ -645,14 +655,22 @@ TEST(Win32WindowStart, AFailedStartIsReportedAndEndsWithAFailureStatus) {
     EXPECT_TRUE(seenBox.shown) << "no report";
     EXPECT_TRUE(seenBox.closedByEsc);
     EXPECT_EQ(seenBox.title, L"win32_window_test");
-    EXPECT_EQ(seenBox.text, L"CreateWindowExW failed for a control.");
+    EXPECT_EQ(seenBox.text, GetParam().report);
     EXPECT_EQ(seenBox.icon, LoadIconW(nullptr, IDI_HAND));
     EXPECT_EQ(status, 1);
+    EXPECT_EQ(fmMain, nullptr) << "fmMain names a window that is gone";
     EXPECT_FALSE(FindThreadWindow(L"TfmMain", false)) << "a window is left";
     MSG quit{};
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
         << "a request to quit is left for the next loop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, Win32WindowStart,
+                         testing::Values(RefusedWindow{L"TfmMain", L"CreateWindowExW failed."},
+                                         RefusedWindow{L"EDIT", L"CreateWindowExW failed for a control."}),
+                         [](const testing::TestParamInfo<RefusedWindow>& info) {
+                             return info.param.className[0] == L'T' ? "MainWindow" : "Control";
+                         });
 
 // Keys as a keyboard sends them: through the system's input queue, and turned into characters by
 // the layout of the X server Wine runs on (tests/russian-keyboard sets the Russian one, with

@@ -103,6 +103,7 @@ private slots:
     void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
     void keypadDecimalTypesThePoint();
+    void failedStartIsReported_data();
     void failedStartIsReported();
 
 private:
@@ -596,16 +597,38 @@ void WindowTest::keypadDecimalTypesThePoint() {
     QCOMPARE(watch.presses.last().key, int(Qt::Key_Delete));
 }
 
-// The window cannot be made: the general error report says why, and the program ends with a
-// failure status and no window left.
+// Throws when the window under construction is given its title, as the system's refusal of a
+// resource would: an exception from inside the constructor, whose destructor then never runs.
+class RefuseWindows : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange && watched->inherits("TfmMain"))
+            throw std::runtime_error("Out of system resources");
+        return false;
+    }
+};
+
+void WindowTest::failedStartIsReported_data() {
+    QTest::addColumn<bool>("insideConstruction");
+    QTest::newRow("after the window is made") << false;
+    QTest::newRow("while the window is made") << true;
+}
+
+// The window cannot be made: the general error report says why, the program ends with a failure
+// status and no window left, and fmMain names no window.
 void WindowTest::failedStartIsReported() {
+    QFETCH(bool, insideConstruction);
     window_.reset();
     SeenBox seen;
     CloseNextBox(seen);
+    RefuseWindows refuse;
+    if (insideConstruction)
+        qApp->installEventFilter(&refuse);
     const int status = RunMainWindow([]() -> std::unique_ptr<QWidget> {
         auto window = std::make_unique<TfmMain>();
         throw std::runtime_error("Out of system resources");
     });
+    qApp->removeEventFilter(&refuse);
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString("window_test"));
     QCOMPARE(seen.text, QString("Out of system resources."));

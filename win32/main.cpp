@@ -88,7 +88,6 @@ int TfmMain::ControlId(const app::Control& control) {
 }
 
 TfmMain::TfmMain(HINSTANCE instance) : instance_(instance) {
-    fmMain = this;
     INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&commonControls);
@@ -105,6 +104,8 @@ TfmMain::TfmMain(HINSTANCE instance) : instance_(instance) {
         accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
         FormCreate();
         endsLoopOnDestroy_ = true;
+        // Last: a constructor that throws runs no destructor, which would leave fmMain dangling.
+        fmMain = this;
     } catch (...) {
         // No destructor runs for a half-built object.
         ReleaseWindow();

@@ -601,9 +601,15 @@ class AlwaysOnTopTest(PageTest):
         # The second click, by keyboard, brings the window home.
         self.focus('btAlwaysOnTop')
         self.assertEqual(b.focused(), 'btAlwaysOnTop')
+        # Whether the key can reach the button: the always-on-top window must be the one with the
+        # focus, which Firefox's driver does not wait for.
+        had_focus = self.script('return document.hasFocus()')
         self.keys(Keys.SPACE)
         b.switch(main)
-        b.wait(lambda: len(b.windows()) == 1)
+        try:
+            b.wait(lambda: len(b.windows()) == 1)
+        except TimeoutError as error:
+            raise AssertionError(f'{error}; the on-top window had the focus: {had_focus}') from error
         self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
