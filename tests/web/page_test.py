@@ -778,7 +778,10 @@ class CommaLocaleTest(PageTest):
         self.chord(Keys.CONTROL, 'z')
         undoes = b.value('edL') == '12'
         if not undoes:
-            self.keys(Keys.BACKSPACE)
+            # No undo reached the field, or the engine took back all its typing at once (Firefox
+            # may): "12" again, as typed.
+            self.chord(Keys.CONTROL, 'a')
+            self.keys('12')
         self.keys(Keys.HOME, Keys.END)
         b.keypad_decimal()
         self.assertEqual((b.value('edL'), self.results()), ('12.', ('4,62', '')))
