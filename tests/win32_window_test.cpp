@@ -667,7 +667,8 @@ TEST_P(Win32WindowStart, AFailedStartIsReportedAndEndsWithAFailureStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, Win32WindowStart,
                          testing::Values(RefusedWindow{L"TfmMain", L"CreateWindowExW failed."},
-                                         RefusedWindow{L"EDIT", L"CreateWindowExW failed for a control."}),
+                                         RefusedWindow{L"EDIT",
+                                                       L"CreateWindowExW failed for a control."}),
                          [](const testing::TestParamInfo<RefusedWindow>& info) {
                              return info.param.className[0] == L'T' ? "MainWindow" : "Control";
                          });
