@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "announcer.h"
 
+#include "com_object.h"
 #include "system_dll.h"
 #include "wide.h"
 
@@ -33,29 +34,11 @@ template <class Function> Function FunctionOf(HMODULE module, const char* name) 
 
 // The element a notification is raised on: the window itself, with every property left to the
 // system's own provider for it. The host provider alone cannot raise events.
-class WindowProvider final : public IRawElementProviderSimple {
+class WindowProvider final
+    : public ComObject<IRawElementProviderSimple, IID_IRawElementProviderSimple> {
 public:
     WindowProvider(HWND window, HostProviderFromHwnd hostProvider)
         : window_(window), hostProvider_(hostProvider) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IRawElementProviderSimple) {
-            *object = static_cast<IRawElementProviderSimple*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
         if (!options)
@@ -85,9 +68,8 @@ public:
     }
 
 private:
-    ~WindowProvider() = default;
+    ~WindowProvider() override = default;
 
-    LONG references_ = 1;
     HWND window_;
     HostProviderFromHwnd hostProvider_;
 };

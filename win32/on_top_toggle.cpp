@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "on_top_toggle.h"
 
+#include "com_object.h"
 #include "form.h"
 #include "wide.h"
 
@@ -22,28 +23,9 @@ bool IsSelf(const VARIANT& child) {
 }
 
 // The system's object for the button, with its role, name and pressed state told as a toggle's.
-class ToggleAccessible final : public IAccessible {
+class ToggleAccessible final : public ComObject<IAccessible, IID_IDispatch, IID_IAccessible> {
 public:
     ToggleAccessible(HWND button, IAccessible* system) : button_(button), system_(system) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         return system_->GetTypeInfoCount(count);
@@ -144,9 +126,8 @@ public:
     }
 
 private:
-    ~ToggleAccessible() { system_->Release(); }
+    ~ToggleAccessible() override { system_->Release(); }
 
-    LONG references_ = 1;
     HWND button_;
     IAccessible* system_;
 };
