@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 
+#include "accessible_line_edit.h"
 #include "announcements.h"
 #include "calculate.h"
 #include "centring.h"
@@ -113,6 +114,8 @@ QAccessibleInterface* AccessibleOf(const QString& className, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("MetalComboBox"))
         return new AccessibleMetalList(widget);
+    if (className == QLatin1String("QLineEdit"))
+        return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
     return nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,7 @@ private slots:
     void alwaysOnTopToggle();
     void alwaysOnTopWithStainlessEmptiesResults();
     void accessibleNames();
+    void accessibleFieldText();
     void iconIsTheXpmAsQtReadsIt();
     void decimalSymbolFromLocale();
     void keypadDecimalTypesThePoint();
@@ -533,6 +535,42 @@ void WindowTest::accessibleNames() {
     QCOMPARE(description("btAlwaysOnTop"), QString("Установить \"Всегда наверху\""));
     QTest::mouseClick(Child<QPushButton>("btAlwaysOnTop"), Qt::LeftButton);
     QCOMPARE(description("btAlwaysOnTop"), QString("Снять \"Всегда наверху\""));
+}
+
+// What a screen reader reads of a field taking the focus by Tab: its whole value as one run of
+// text and one line, also from the caret after the last character, and that value selected.
+void WindowTest::accessibleFieldText() {
+    Calculate57();
+    const struct {
+        const char* name;
+        QString value;
+        bool readOnly;
+    } fields[] = {{"edDiam", "57", false}, {"edMass", "55.4", true}, {"edPogMass", "4.62", true}};
+    for (const auto& field : fields) {
+        QLineEdit* edit = Edit(field.name);
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        const int length = static_cast<int>(field.value.size());
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Value), field.value);
+        QCOMPARE(bool(accessible->state().readOnly), field.readOnly);
+        QCOMPARE(bool(accessible->state().editable), !field.readOnly);
+        QCOMPARE(accessible->editableTextInterface() == nullptr, field.readOnly);
+        for (int offset = 0; offset < length; ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, length));
+        }
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(length, QAccessible::LineBoundary, &start, &end), field.value);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+    }
 }
 
 // Run by ctest once in the C locale and once in a Russian one, which writes a comma.

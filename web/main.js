@@ -51,6 +51,22 @@ function ShowMessageBox(kind, title, text) {
   });
 }
 
+// Resolves after the browser has drawn two frames, and so has told assistive technology what
+// changed before.
+function TwoFrames(view) {
+  return new Promise(
+      (resolve) => view.requestAnimationFrame(() => view.requestAnimationFrame(resolve)));
+}
+
+// Resolves once the document's window has the focus: a screen reader hears a window it has not
+// yet moved to only after that.
+function WhenFocused(document) {
+  if (document.hasFocus())
+    return Promise.resolve();
+  return new Promise((resolve) => document.defaultView.addEventListener('focus', () => resolve(),
+                                                                         {once: true}));
+}
+
 class TfmMain {
   constructor(module) {
     fmMain = this;
@@ -59,6 +75,8 @@ class TfmMain {
       this[control.id] = control;
     this.module = module;
     this.alwaysOnTopWindow = null;
+    // A sentence waiting for its window to take the focus (AnnounceOnceFocused).
+    this.pendingAnnouncement = null;
     this.running = Promise.resolve();
     this.ReadDecimalSymbol();
     this.ConnectHandlers();
@@ -165,6 +183,7 @@ class TfmMain {
   // The status region speaks what it is given, the same sentence again too. Emptied with the
   // results, so that a browser that reads it again (Chromium, after a box) never tells stale ones.
   Announce(sentence) {
+    this.pendingAnnouncement = null;
     const status = this.root.querySelector('#announcement');
     const again = sentence !== '' && status.textContent === sentence;
     this.announcement = sentence;
@@ -177,6 +196,18 @@ class TfmMain {
       if (this.announcement === sentence)
         status.textContent = sentence;
     }, 100);
+  }
+
+  // A window just opened (or gone back to) is heard only once it has the focus, and the page
+  // has moved. Nothing waits for that; whatever is announced meanwhile wins.
+  AnnounceOnceFocused(sentence) {
+    const document = this.root.ownerDocument;
+    const asked = {};
+    this.pendingAnnouncement = asked;
+    WhenFocused(document).then(() => TwoFrames(document.defaultView)).then(() => {
+      if (this.pendingAnnouncement === asked)
+        this.Announce(sentence);
+    });
   }
 
   EmptyEdit(edit) {
@@ -307,7 +338,8 @@ class TfmMain {
     this.cbMetall.selectedIndex = kForm.carbonSteel;
     this.edDiam.focus();
     // The list changed without a word, and the focus left the button.
-    this.Announce(this.IsAlwaysOnTop() ? kForm.onTopOnAnnouncement : kForm.onTopOffAnnouncement);
+    this.AnnounceOnceFocused(
+        this.IsAlwaysOnTop() ? kForm.onTopOnAnnouncement : kForm.onTopOffAnnouncement);
   }
 }
 

@@ -266,6 +266,12 @@ class OrcaSession:
             elif not started and time.monotonic() - changed >= first:
                 return
 
+    def peek_new(self):
+        """The log since the last look, left to be read."""
+        with open(self.log, 'rb') as log:
+            log.seek(self.position)
+            return log.read().decode('utf-8', 'replace')
+
     def read_new(self):
         with open(self.log, 'rb') as log:
             log.seek(self.position)
@@ -286,14 +292,22 @@ class OrcaSession:
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *arguments], env=self.env, check=True)
 
-    def press(self, *keys, type_text=None):
+    def press(self, *keys, type_text=None, awaited=(), deadline=30.0):
         """Presses each X key name in turn (or types `type_text`) and returns the utterances
-        Orca made for them, once its log has gone quiet."""
+        Orca made for them, once its log has gone quiet. Where the window takes seconds to
+        answer (a new window opening), first waits up to `deadline` for each text in `awaited`
+        to be said."""
         self.skip()
         if type_text is not None:
             self.xdotool('type', '--delay', '60', type_text)
         for key in keys:
             self.xdotool('key', '--clearmodifiers', key)
+        end = time.monotonic() + deadline
+        while awaited and time.monotonic() < end and not self.orca_died():
+            said = ' '.join(utterance.text for utterance in self.utterances(self.peek_new()))
+            if all(text in said for text in awaited):
+                break
+            time.sleep(0.2)
         self.wait_quiet(first=8.0)
         return self.utterances(self.read_new())
 

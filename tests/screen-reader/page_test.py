@@ -34,11 +34,44 @@ STEPS = [
          says=['Information', 'Калькулятор для расчета массы погонного метра стальных труб',
                'Pi - 3.14', 'плотность зависит от типа металла', 'OK']),
     Step('Escape: back in the list', ['Escape'], says=['Тип металла']),
-    Step('Shift+Tab 3, abc, Enter: the error box read', ['Return'],
-         before=['shift+Tab', 'shift+Tab', 'shift+Tab'], select_all=True, typed='abc',
+    Step('Tab: Расчет', ['Tab'], says=['Расчет', 'кнопка']),
+    # The change of steel emptied the results.
+    Step('Space on Расчет: the results announced', ['space'], says=[RESULTS], once=[RESULTS]),
+    Step('Tab: the total with its value', ['Tab'], says=['Расчетная масса, кг', '55,4']),
+    Step('Tab: the mass per metre with its value', ['Tab'],
+         says=['Масса погонного м., кг', '4,62']),
+    Step('Tab: ?', ['Tab'], says=['Информация о расчете', 'кнопка']),
+    Step('Tab: | is a toggle, not pressed', ['Tab'], says=['Всегда наверху', 'не нажат']),
+]
+
+# "|" keeps the page on top in the browser's picture-in-picture window, which takes seconds to open
+# and close; the focus goes to the diameter each time.
+ON_TOP_STEPS = [
+    Step('Space on |: on top, with the steel', ['space'], slow=True,
+         says=['Всегда наверху: включено. углеродистая сталь']),
+    Step('Tab 8, Space on |: released', ['space'], before=['Tab'] * 8, slow=True,
+         says=['Всегда наверху: выключено. углеродистая сталь']),
+]
+
+ERROR_STEPS = [
+    Step('abc, Enter: the error box read', ['Return'], select_all=True, typed='abc',
          says=['Error', 'Синтаксическая ошибка ввода диаметра !', 'OK']),
     Step('Escape: the emptied diameter', ['Escape'], says=['Диаметр, мм'], says_not=['abc']),
 ]
+
+
+def steps_for(engine):
+    steps = STEPS + ON_TOP_STEPS + ERROR_STEPS
+    if engine != 'firefox':
+        return steps
+    # An open gap: as the box leaves Firefox's tree, Orca 43 moves to where the caret is, the
+    # diameter, without a word ("Removed child is ancestor of locusOfFocus", "Changing
+    # locusOfFocus ... to [entry | Диаметр, мм]. Notify: False"); the focus that then arrives
+    # there is no change to it ("Setting locusOfFocus to existing locusOfFocus"). Here only the
+    # stale text must not be read.
+    print('known gap in Firefox: the emptied diameter is not announced after the box')
+    return steps[:-1] + [Step('Escape: the emptied diameter (nothing stale)', ['Escape'],
+                              says_not=['abc'], silent_ok=True)]
 
 FIREFOX_PREFERENCES = '''\
 user_pref("intl.locale.requested", "ru");
@@ -51,17 +84,6 @@ user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("browser.tabs.warnOnClose", false);
 user_pref("accessibility.force_disabled", -1);
 '''
-
-
-def steps_for(engine):
-    if engine != 'firefox':
-        return STEPS
-    # An open gap: Firefox gives the focus back to the emptied diameter as the box closes, and
-    # Orca 43 says nothing of it, also when the page takes the focus again. Here only the stale
-    # text must not be read.
-    print('known gap in Firefox: the emptied diameter is not announced after the box')
-    return STEPS[:-1] + [Step('Escape: the emptied diameter (nothing stale)', ['Escape'],
-                              says_not=['abc'], silent_ok=True)]
 
 
 def browser_command(engine, page, profile):

@@ -30,8 +30,11 @@ STEPS = [
     # Where Orca answers Qt's key query late, the key reaches the window too: KP_Enter is Enter.
     Step('Where am I on the list', ['KP_Enter'], says=['Тип металла', 'углеродистая сталь']),
     Step('Tab: Расчет', ['Tab'], says=['Расчет', 'кнопка']),
-    Step('Tab: the total', ['Tab'], says=['Расчетная масса, кг']),
-    Step('Tab: the mass per metre', ['Tab'], says=['Масса погонного м., кг']),
+    # The change of steel emptied the results.
+    Step('Space on Расчет: the results announced', ['space'], says=[RESULTS], once=[RESULTS]),
+    Step('Tab: the total with its value', ['Tab'], says=['Расчетная масса, кг', '55,4']),
+    Step('Tab: the mass per metre with its value', ['Tab'],
+         says=['Масса погонного м., кг', '4,62']),
     Step('Tab: ?', ['Tab'], says=['Информация о расчете', 'кнопка']),
     # Qt 6.4 gives a checkable button the check box role: its state is "отмечено".
     Step('Tab: | is a toggle, not pressed', ['Tab'],
@@ -60,10 +63,7 @@ def main():
                                   stderr=subprocess.DEVNULL)
         try:
             session.wait_for_window('метры -> кг')
-            # A field's text read a second time cut short ("5." for "57") comes from Qt 6.4's
-            # AT-SPI text attributes of a line edit, empty runs (0-0, 1-1) that Orca 43 splits
-            # the text by; the window cannot change them (doc/architecture.md).
-            return run_steps(session, STEPS, cut_values_allowed=True)
+            return run_steps(session, STEPS)
         finally:
             window.terminate()
             window.wait()

@@ -15,7 +15,7 @@ LONE_VALUE = re.compile(r'^([-+]?[\d.,]+)(?: выделен\w*)?\.?$')
 
 class Step:
     def __init__(self, name, keys, typed=None, select_all=False, says=(), says_not=(), once=(),
-                 silent_ok=False, before=()):
+                 silent_ok=False, before=(), slow=False):
         self.name = name
         self.keys = keys
         self.before = list(before)
@@ -25,6 +25,8 @@ class Step:
         self.says_not = list(says_not)
         self.once = list(once)
         self.silent_ok = silent_ok
+        # The window takes seconds to answer: the step waits for what it must say.
+        self.slow = slow
 
 
 def alternatives(expected):
@@ -68,7 +70,9 @@ def run_steps(session, steps, cut_values_allowed=False):
             session.press('ctrl+a')
         if step.typed:
             session.press(type_text=step.typed)
-        said = session.press(*step.keys) if step.keys else session.said_so_far()
+        awaited = [text for text in step.says if isinstance(text, str)] if step.slow else []
+        said = (session.press(*step.keys, awaited=awaited) if step.keys
+                else session.said_so_far())
         problems = problems_of(step, said, values, cut_values_allowed)
         print('%s %s' % ('ok  ' if not problems else 'FAIL', step.name))
         for utterance in said:
