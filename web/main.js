@@ -78,7 +78,6 @@ class TfmMain {
     // A sentence waiting for its window to take the focus (AnnounceOnceFocused).
     this.pendingAnnouncement = null;
     this.running = Promise.resolve();
-    this.ReadDecimalSymbol();
     this.ConnectHandlers();
     this.FormCreate();
   }
@@ -102,7 +101,7 @@ class TfmMain {
     // Where the early input's script listened, so that a key does the same before and after.
     this.keyDown = (event) => this.KeyDown(event);
     document.addEventListener('keydown', this.keyDown, true);
-    window.addEventListener('languagechange', () => this.ReadDecimalSymbol());
+    window.addEventListener('languagechange', () => delete this.decimalSymbol);
   }
 
   FormCreate() {
@@ -128,18 +127,12 @@ class TfmMain {
     WindowKeyDown(event, (id) => this[id].click());
   }
 
-  // A language that is no valid tag ("C" from a browser under the C locale, "x-bogus") is a
-  // setting that cannot be read: as in the desktop editions, the results then take the point.
-  ReadDecimalSymbol() {
-    let parts = [];
-    try {
-      parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-    } catch (error) {
-      if (!(error instanceof RangeError))
-        throw error;
-    }
-    const decimal = parts.find((part) => part.type === 'decimal');
-    this.decimalSetting = decimal ? decimal.value : '';
+  // The browser language's decimal symbol, read when a calculation first needs it (and again after
+  // the language changes): the first use of Intl loads the language's data, a large part of the
+  // script's start-up on a phone otherwise.
+  get decimalSetting() {
+    this.decimalSymbol ??= ReadDecimalSymbol();
+    return this.decimalSymbol;
   }
 
   // As a desktop window's message loop: one handler at a time, each after the one before has
@@ -343,6 +336,20 @@ class TfmMain {
   }
 }
 
+// A language that is no valid tag ("C" from a browser under the C locale, "x-bogus") is a setting
+// that cannot be read: as in the desktop editions, the results then take the point.
+function ReadDecimalSymbol() {
+  let parts = [];
+  try {
+    parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  } catch (error) {
+    if (!(error instanceof RangeError))
+      throw error;
+  }
+  const decimal = parts.find((part) => part.type === 'decimal');
+  return decimal ? decimal.value : '';
+}
+
 // The page's policy lets a script address come only from its Trusted Types policy "tubolin", which
 // makes no address but the service worker's.
 function WorkerScriptUrl(url) {
@@ -372,9 +379,10 @@ function OfferInstallation() {
         return link;
       });
   document.head.append(...links);
+  // In a task of its own: on a phone's slow processor the two together make one long task.
   // The page alone, served without the rest of the site, is still the page.
-  navigator.serviceWorker.register(WorkerScriptUrl('sw.js'))
-      .catch(() => links.forEach((link) => link.remove()));
+  setTimeout(() => navigator.serviceWorker.register(WorkerScriptUrl('sw.js'))
+      .catch(() => links.forEach((link) => link.remove())));
 }
 
 // The early input's listeners stop here; the window takes over.
@@ -384,10 +392,29 @@ function TakeEarlyInput() {
   return earlyInput.clicked;
 }
 
-// tubolin.html carries its module inside its script; the site's .wasm file beside the page has
-// been asked for by the page's head and compiles while it streams in.
-new TfmMain(TubolinModule()).RunEarlyInput(TakeEarlyInput());
-// Marks for the tests and the start-up figures: the window takes input, the module has arrived.
-performance.mark('tubolin-window');
-fmMain.module.then(() => performance.mark('tubolin-module'));
+// The window is drawn and takes input before this script has run (early.js); it starts once the
+// first frame is out, so that the frame waits for no script. A page that draws no frame (a hidden
+// one) starts all the same.
+function AfterFirstFrame(start) {
+  let started = false;
+  const once = () => {
+    if (!started) {
+      started = true;
+      start();
+    }
+  };
+  requestAnimationFrame(() => setTimeout(once));
+  setTimeout(once, 500);
+}
+
+// Asked for at once: tubolin.html carries its module inside its script; the site's .wasm file
+// beside the page has been asked for by the page's head and compiles while it streams in, away
+// from the page's thread.
+const tubolinModule = TubolinModule();
+AfterFirstFrame(() => {
+  new TfmMain(tubolinModule).RunEarlyInput(TakeEarlyInput());
+  // Marks for the tests and the start-up figures: the window takes input, the module has arrived.
+  performance.mark('tubolin-window');
+  fmMain.module.then(() => performance.mark('tubolin-module'));
+});
 window.addEventListener('load', OfferInstallation);
