@@ -293,6 +293,10 @@ class TfmMain {
       pip.document.documentElement.classList.add('on-top');
       pip.document.body.append(this.root);
       pip.document.addEventListener('keydown', this.keyDown, true);
+      // The keys follow the form: a browser may leave the new window without the focus (headless
+      // Firefox now and then gives it to neither window), and Space then presses none of its
+      // buttons.
+      pip.focus();
       // Closed by the user: the window comes back, in the normal state.
       pip.addEventListener('pagehide', () => {
         if (this.alwaysOnTopWindow === pip)

@@ -589,6 +589,10 @@ class AlwaysOnTopTest(PageTest):
         on_top = next(h for h in b.windows() if h != main)
         b.switch(on_top)
         self.assertEqual(self.state(), [CLEAR_ON_TOP, 'true', 'углеродистая сталь', 'edDiam'])
+        # The keys go to the on-top window: without the focus there, Firefox's driver still hands
+        # it keys, but Space presses no button.
+        self.assertTrue(browser.wait_until(lambda: self.script('return document.hasFocus()')),
+                        'the on-top window never got the focus')
         # The results computed for stainless steel do not stay beside carbon steel.
         self.assertEqual([b.value('edDiam'), b.value('edSt'), b.value('edL')], ['57', '3.5', '12'])
         self.assertEqual(self.results(), ('', ''))
@@ -601,15 +605,9 @@ class AlwaysOnTopTest(PageTest):
         # The second click, by keyboard, brings the window home.
         self.focus('btAlwaysOnTop')
         self.assertEqual(b.focused(), 'btAlwaysOnTop')
-        # Whether the key can reach the button: the always-on-top window must be the one with the
-        # focus, which Firefox's driver does not wait for.
-        had_focus = self.script('return document.hasFocus()')
         self.keys(Keys.SPACE)
         b.switch(main)
-        try:
-            b.wait(lambda: len(b.windows()) == 1)
-        except TimeoutError as error:
-            raise AssertionError(f'{error}; the on-top window had the focus: {had_focus}') from error
+        b.wait(lambda: len(b.windows()) == 1)
         self.assertEqual(self.state(), [SET_ON_TOP, 'false', 'углеродистая сталь', 'edDiam'])
         self.assertEqual(self.results(), ('4.62', '55.4'))
 
