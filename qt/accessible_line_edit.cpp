@@ -133,9 +133,10 @@ void AccessibleLineEdit::insertText(int offset, const QString& text) {
 }
 
 void AccessibleLineEdit::replaceText(int start, int end, const QString& text) {
-    if (!IsEditable())
-        return;
     QString line = lineEdit()->text();
+    // The offsets come from another process.
+    if (!IsEditable() || start < 0 || end < start || end > line.size())
+        return;
     line.replace(start, end - start, text);
     lineEdit()->setText(line);
     lineEdit()->setCursorPosition(start + static_cast<int>(text.size()));

@@ -383,10 +383,9 @@ function OfferInstallation() {
         return link;
       });
   document.head.append(...links);
-  // In a task of its own: on a phone's slow processor the two together make one long task.
   // The page alone, served without the rest of the site, is still the page.
-  setTimeout(() => navigator.serviceWorker.register(WorkerScriptUrl('sw.js'))
-      .catch(() => links.forEach((link) => link.remove())));
+  navigator.serviceWorker.register(WorkerScriptUrl('sw.js'))
+      .catch(() => links.forEach((link) => link.remove()));
 }
 
 // The early input's listeners stop here; the window takes over.
@@ -396,29 +395,10 @@ function TakeEarlyInput() {
   return earlyInput.clicked;
 }
 
-// The window is drawn and takes input before this script has run (early.js); it starts once the
-// first frame is out, so that the frame waits for no script. A page that draws no frame (a hidden
-// one) starts all the same.
-function AfterFirstFrame(start) {
-  let started = false;
-  const once = () => {
-    if (!started) {
-      started = true;
-      start();
-    }
-  };
-  requestAnimationFrame(() => setTimeout(once));
-  setTimeout(once, 500);
-}
-
-// Asked for at once: tubolin.html carries its module inside its script; the site's .wasm file
-// beside the page has been asked for by the page's head and compiles while it streams in, away
-// from the page's thread.
-const tubolinModule = TubolinModule();
-AfterFirstFrame(() => {
-  new TfmMain(tubolinModule).RunEarlyInput(TakeEarlyInput());
-  // Marks for the tests and the start-up figures: the window takes input, the module has arrived.
-  performance.mark('tubolin-window');
-  fmMain.module.then(() => performance.mark('tubolin-module'));
-});
+// tubolin.html carries its module inside its script; the site's .wasm file beside the page has
+// been asked for by the page's head and compiles while it streams in.
+new TfmMain(TubolinModule()).RunEarlyInput(TakeEarlyInput());
+// Marks for the tests and the start-up figures: the window takes input, the module has arrived.
+performance.mark('tubolin-window');
+fmMain.module.then(() => performance.mark('tubolin-module'));
 window.addEventListener('load', OfferInstallation);
