@@ -15,9 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import OrcaSession  # noqa: E402
-from steps import Step, run_steps  # noqa: E402
-
-RESULTS = 'Масса погонного м., кг 4,62; Расчетная масса, кг 55,4'
+from steps import RESULT_FIELD_STEPS, RESULTS, Step, run_steps  # noqa: E402
 
 STEPS = [
     Step('start: the page is read', [], says=['метры -> кг']),
@@ -35,11 +33,7 @@ STEPS = [
                'Pi - 3.14', 'плотность зависит от типа металла', 'OK']),
     Step('Escape: back in the list', ['Escape'], says=['Тип металла']),
     Step('Tab: Расчет', ['Tab'], says=['Расчет', 'кнопка']),
-    # The change of steel emptied the results.
-    Step('Space on Расчет: the results announced', ['space'], says=[RESULTS], once=[RESULTS]),
-    Step('Tab: the total with its value', ['Tab'], says=['Расчетная масса, кг', '55,4']),
-    Step('Tab: the mass per metre with its value', ['Tab'],
-         says=['Масса погонного м., кг', '4,62']),
+    *RESULT_FIELD_STEPS,
     Step('Tab: ?', ['Tab'], says=['Информация о расчете', 'кнопка']),
     Step('Tab: | is a toggle, not pressed', ['Tab'], says=['Всегда наверху', 'не нажат']),
 ]

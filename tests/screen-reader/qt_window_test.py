@@ -12,9 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import OrcaSession  # noqa: E402
-from steps import Step, run_steps  # noqa: E402
-
-RESULTS = 'Масса погонного м., кг 4,62; Расчетная масса, кг 55,4'
+from steps import RESULT_FIELD_STEPS, RESULTS, Step, run_steps  # noqa: E402
 
 STEPS = [
     Step('start: the diameter has the focus', [], says=['Диаметр, мм', 'текст']),
@@ -30,11 +28,7 @@ STEPS = [
     # Where Orca answers Qt's key query late, the key reaches the window too: KP_Enter is Enter.
     Step('Where am I on the list', ['KP_Enter'], says=['Тип металла', 'углеродистая сталь']),
     Step('Tab: Расчет', ['Tab'], says=['Расчет', 'кнопка']),
-    # The change of steel emptied the results.
-    Step('Space on Расчет: the results announced', ['space'], says=[RESULTS], once=[RESULTS]),
-    Step('Tab: the total with its value', ['Tab'], says=['Расчетная масса, кг', '55,4']),
-    Step('Tab: the mass per metre with its value', ['Tab'],
-         says=['Масса погонного м., кг', '4,62']),
+    *RESULT_FIELD_STEPS,
     Step('Tab: ?', ['Tab'], says=['Информация о расчете', 'кнопка']),
     # Qt 6.4 gives a checkable button the check box role: its state is "отмечено".
     Step('Tab: | is a toggle, not pressed', ['Tab'],

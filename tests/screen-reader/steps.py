@@ -29,6 +29,19 @@ class Step:
         self.slow = slow
 
 
+# Both results with their labels, as every window announces them after a calculation.
+RESULTS = 'Масса погонного м., кг 4,62; Расчетная масса, кг 55,4'
+
+# From «Расчет», after a change of steel has emptied the results: the calculation announced, then
+# each result field heard with its value.
+RESULT_FIELD_STEPS = [
+    Step('Space on Расчет: the results announced', ['space'], says=[RESULTS], once=[RESULTS]),
+    Step('Tab: the total with its value', ['Tab'], says=['Расчетная масса, кг', '55,4']),
+    Step('Tab: the mass per metre with its value', ['Tab'],
+         says=['Масса погонного м., кг', '4,62']),
+]
+
+
 def alternatives(expected):
     """An expected text, or a tuple of texts any one of which will do (a state that one toolkit
     names as pressed and another as checked)."""
