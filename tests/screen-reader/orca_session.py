@@ -250,20 +250,24 @@ class OrcaSession:
         except OSError:
             return False
 
-    def wait_quiet(self, first=None, quiet=None):
+    def wait_quiet(self, first=None, quiet=None, speech=False):
         """Waits until Orca's log has not grown for `quiet` seconds, or at most `deadline`. With
-        `first`, waits up to that long for the log to start growing at all."""
-        end = time.monotonic() + self.deadline
-        size, changed = self.log_size(), time.monotonic()
+        `first`, waits up to that long for the log to start growing at all or, with `speech`, for
+        Orca to say something: on a loaded machine its log can pause for longer than `quiet`
+        between a key's event and what it says for it."""
+        began = time.monotonic()
+        end = began + self.deadline
+        size, changed = self.log_size(), began
         started = first is None
         while time.monotonic() < end:
             time.sleep(0.05)
             now = self.log_size()
             if now != size:
-                size, changed, started = now, time.monotonic(), True
+                size, changed = now, time.monotonic()
+                started = started or not speech or 'SPEECH OUTPUT' in self.peek_new()
             elif started and time.monotonic() - changed >= (quiet or self.quiet):
                 return
-            elif not started and time.monotonic() - changed >= first:
+            elif not started and time.monotonic() - began >= first:
                 return
 
     def peek_new(self):
@@ -284,32 +288,38 @@ class OrcaSession:
         self.wait_quiet(first=0.3)
         self.read_new()
 
-    def said_so_far(self, first=10.0):
-        """What Orca has said since the last look, once it has gone quiet."""
-        self.wait_quiet(first=first)
+    def said_so_far(self, first=10.0, awaited=()):
+        """What Orca has said since the last look, once it has gone quiet (after each of
+        `awaited`, as in `press`)."""
+        self.await_texts(awaited)
+        self.wait_quiet(first=first, speech=True)
         return self.utterances(self.read_new())
 
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *arguments], env=self.env, check=True)
 
-    def press(self, *keys, type_text=None, awaited=(), deadline=30.0):
+    def press(self, *keys, type_text=None, awaited=()):
         """Presses each X key name in turn (or types `type_text`) and returns the utterances
-        Orca made for them, once its log has gone quiet. Where the window takes seconds to
-        answer (a new window opening), first waits up to `deadline` for each text in `awaited`
-        to be said."""
+        Orca made for them, once each of `awaited` has been said and its log has gone quiet."""
         self.skip()
         if type_text is not None:
             self.xdotool('type', '--delay', '60', type_text)
         for key in keys:
             self.xdotool('key', '--clearmodifiers', key)
+        self.await_texts(awaited)
+        self.wait_quiet(first=8.0, speech=True)
+        return self.utterances(self.read_new())
+
+    def await_texts(self, awaited, deadline=30.0):
+        """Waits up to `deadline` until, for each of `awaited` (a tuple of texts any one of
+        which will do), Orca has said one. A window opening takes seconds to answer, and on a
+        loaded machine Orca's log can pause for longer than `quiet` between two utterances."""
         end = time.monotonic() + deadline
         while awaited and time.monotonic() < end and not self.orca_died():
             said = ' '.join(utterance.text for utterance in self.utterances(self.peek_new()))
-            if all(text in said for text in awaited):
-                break
+            if all(any(text in said for text in choices) for choices in awaited):
+                return
             time.sleep(0.2)
-        self.wait_quiet(first=8.0)
-        return self.utterances(self.read_new())
 
     @staticmethod
     def utterances(text):

@@ -41,9 +41,9 @@ STEPS = [
 # "|" keeps the page on top in the browser's picture-in-picture window, which takes seconds to open
 # and close; the focus goes to the diameter each time.
 ON_TOP_STEPS = [
-    Step('Space on |: on top, with the steel', ['space'], slow=True,
+    Step('Space on |: on top, with the steel', ['space'],
          says=['Всегда наверху: включено. углеродистая сталь']),
-    Step('Tab 8, Space on |: released', ['space'], before=['Tab'] * 8, slow=True,
+    Step('Tab 8, Space on |: released', ['space'], before=['Tab'] * 8,
          says=['Всегда наверху: выключено. углеродистая сталь']),
 ]
 

@@ -15,7 +15,7 @@ LONE_VALUE = re.compile(r'^([-+]?[\d.,]+)(?: выделен\w*)?\.?$')
 
 class Step:
     def __init__(self, name, keys, typed=None, select_all=False, says=(), says_not=(), once=(),
-                 silent_ok=False, before=(), slow=False):
+                 silent_ok=False, before=()):
         self.name = name
         self.keys = keys
         self.before = list(before)
@@ -25,8 +25,6 @@ class Step:
         self.says_not = list(says_not)
         self.once = list(once)
         self.silent_ok = silent_ok
-        # The window takes seconds to answer: the step waits for what it must say.
-        self.slow = slow
 
 
 # Both results with their labels, as every window announces them after a calculation.
@@ -83,9 +81,10 @@ def run_steps(session, steps, cut_values_allowed=False):
             session.press('ctrl+a')
         if step.typed:
             session.press(type_text=step.typed)
-        awaited = [text for text in step.says if isinstance(text, str)] if step.slow else []
+        # What the step must hear is awaited, so that a slow answer is not taken for silence.
+        awaited = [alternatives(expected) for expected in step.says]
         said = (session.press(*step.keys, awaited=awaited) if step.keys
-                else session.said_so_far())
+                else session.said_so_far(awaited=awaited))
         problems = problems_of(step, said, values, cut_values_allowed)
         print('%s %s' % ('ok  ' if not problems else 'FAIL', step.name))
         for utterance in said:
