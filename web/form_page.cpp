@@ -172,7 +172,8 @@ std::string FormHtml() {
            // main.js keeps it a moment longer).
            "<dialog id=\"dlgMessage\" aria-labelledby=\"dlgTitle\" "
            "aria-describedby=\"dlgText\">\n" +
-           "<form method=\"dialog\">\n" +
+           // The form only closes the box: to a screen reader it is no form to enter or leave.
+           "<form method=\"dialog\" role=\"none\">\n" +
            "<header class=\"caption\"><h2 id=\"dlgTitle\" lang=\"en\"></h2></header>\n" +
            "<div class=\"message\"><span id=\"dlgIcon\"></span><div id=\"dlgText\"></div></div>\n" +
            "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\" "
