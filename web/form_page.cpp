@@ -165,14 +165,20 @@ std::string FormHtml() {
            // What the window tells a screen reader without moving the focus: the results, the
            // state of "|". Shown nowhere.
            "<div id=\"announcement\" role=\"status\" class=\"screen-reader-only\"></div>\n" +
+           "</main>\n" +
+           // The box is the form's sibling, not its child: when a modal box closes, Firefox gives
+           // the form back to its accessibility tree, and a box inside the form would leave that
+           // tree in the same change, before the focus reaches the field (ShowMessageBox in
+           // main.js keeps it a moment longer).
            "<dialog id=\"dlgMessage\" aria-labelledby=\"dlgTitle\" "
            "aria-describedby=\"dlgText\">\n" +
-           "<form method=\"dialog\">\n" +
+           // The form only closes the box: to a screen reader it is no form to enter or leave.
+           "<form method=\"dialog\" role=\"none\">\n" +
            "<header class=\"caption\"><h2 id=\"dlgTitle\" lang=\"en\"></h2></header>\n" +
            "<div class=\"message\"><span id=\"dlgIcon\"></span><div id=\"dlgText\"></div></div>\n" +
            "<div class=\"buttons\"><button id=\"dlgOk\" autofocus lang=\"en\" "
            "aria-describedby=\"dlgTitle dlgText\">" +
-           Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n</main>\n";
+           Html(app::kOkText) + "</button></div>\n" + "</form>\n</dialog>\n";
 }
 
 // The style scales the window from these: the client area, the font and each control's place, in

@@ -36,19 +36,34 @@ function FitLongestWord(box) {
 
 // The modal message box: title, icon, text and one "OK", which is the default and answers Esc.
 // Resolves once the box is closed; the browser gives the focus back to where it was.
+//
+// A closed box stays in the accessibility tree, unseen ("leaving"), for two frames more, so that a
+// screen reader learns of the focus back in the form before the box goes. While a modal box is
+// open, Firefox's tree holds the box alone; were the box to leave in the change that gives the
+// form back, Orca 43 would move to the field with the caret without a word, and then take the
+// focus arriving there for no change at all.
 function ShowMessageBox(kind, title, text) {
-  const root = fmMain.root;
-  const dialog = root.querySelector('#dlgMessage');
+  const dialog = fmMain.dlgMessage;
   const box = dialog.querySelector('#dlgText');
   dialog.querySelector('#dlgTitle').textContent = title;
   SetWrappedText(box, text);
   dialog.querySelector('#dlgIcon').className = kind;
   dialog.setAttribute('role', kind === 'information' ? 'dialog' : 'alertdialog');
   return new Promise((resolve) => {
-    dialog.addEventListener('close', () => resolve(), {once: true});
+    dialog.addEventListener('close', () => {
+      resolve();
+      TwoFrames(dialog.ownerDocument.defaultView).then(() => LetBoxGo(dialog));
+    }, {once: true});
+    dialog.classList.add('leaving');
     dialog.showModal();
     FitLongestWord(box);
   });
+}
+
+// A box opened again meanwhile stays.
+function LetBoxGo(dialog) {
+  if (!dialog.open)
+    dialog.classList.remove('leaving');
 }
 
 // Resolves after the browser has drawn two frames, and so has told assistive technology what
@@ -71,6 +86,7 @@ class TfmMain {
   constructor(module) {
     fmMain = this;
     this.root = document.getElementById('fmMain');
+    this.dlgMessage = document.getElementById('dlgMessage');
     for (const control of this.root.querySelectorAll('.client > [id]'))
       this[control.id] = control;
     this.module = module;
@@ -291,7 +307,7 @@ class TfmMain {
       pip.document.title = document.title;
       pip.document.documentElement.lang = document.documentElement.lang;
       pip.document.documentElement.classList.add('on-top');
-      pip.document.body.append(this.root);
+      this.MoveWindowTo(pip.document.body);
       pip.document.addEventListener('keydown', this.keyDown, true);
       // The keys follow the form: a browser may leave the new window without the focus (headless
       // Firefox now and then gives it to neither window), and Space then presses none of its
@@ -312,8 +328,15 @@ class TfmMain {
 
   LeaveOnTopWindow() {
     this.alwaysOnTopWindow = null;
-    document.body.prepend(this.root);
+    this.MoveWindowTo(document.body);
     this.ShowOnTopState();
+  }
+
+  // The form and its box go together. A box still leaving is gone: the window it was drawn in
+  // may draw no more frames.
+  MoveWindowTo(body) {
+    LetBoxGo(this.dlgMessage);
+    body.prepend(this.root, this.dlgMessage);
   }
 
   ShowOnTopState() {

@@ -50,22 +50,10 @@ ON_TOP_STEPS = [
 ERROR_STEPS = [
     Step('abc, Enter: the error box read', ['Return'], select_all=True, typed='abc',
          says=['Error', 'Синтаксическая ошибка ввода диаметра !', 'OK']),
-    Step('Escape: the emptied diameter', ['Escape'], says=['Диаметр, мм'], says_not=['abc']),
+    # Announced as it is, empty: its label and role, and nothing of the text it held.
+    Step('Escape: the emptied diameter', ['Escape'], says=['Диаметр, мм', 'запись'],
+         says_not=['abc']),
 ]
-
-
-def steps_for(engine):
-    steps = STEPS + ON_TOP_STEPS + ERROR_STEPS
-    if engine != 'firefox':
-        return steps
-    # An open gap: as the box leaves Firefox's tree, Orca 43 moves to where the caret is, the
-    # diameter, without a word ("Removed child is ancestor of locusOfFocus", "Changing
-    # locusOfFocus ... to [entry | Диаметр, мм]. Notify: False"); the focus that then arrives
-    # there is no change to it ("Setting locusOfFocus to existing locusOfFocus"). Here only the
-    # stale text must not be read.
-    print('known gap in Firefox: the emptied diameter is not announced after the box')
-    return steps[:-1] + [Step('Escape: the emptied diameter (nothing stale)', ['Escape'],
-                              says_not=['abc'], silent_ok=True)]
 
 FIREFOX_PREFERENCES = '''\
 user_pref("intl.locale.requested", "ru");
@@ -105,7 +93,7 @@ def main():
             session.wait_for_window('метры -> кг')
             # The browser builds the page's accessible tree while Orca reads it.
             session.wait_quiet(first=10.0, quiet=2.0)
-            return run_steps(session, steps_for(engine))
+            return run_steps(session, STEPS + ON_TOP_STEPS + ERROR_STEPS)
         finally:
             browser.terminate()
             try:

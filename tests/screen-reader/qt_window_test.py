@@ -20,7 +20,7 @@ STEPS = [
     Step('3.5, Tab: the length and its hint', ['Tab'], typed='3.5',
          says=['Длина, м', 'Необязательный параметр']),
     Step('12, Enter: the results announced once, the focus kept', ['Return'], typed='12',
-         says=[RESULTS], once=[RESULTS], silent_ok=False),
+         says=[RESULTS], once=[RESULTS]),
     Step('Tab: the list with its name and value', ['Tab'],
          says=['Тип металла', 'углеродистая сталь']),
     Step('Down: the new steel', ['Down'], says=['нержавеющая сталь']),

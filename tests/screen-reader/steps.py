@@ -15,7 +15,7 @@ LONE_VALUE = re.compile(r'^([-+]?[\d.,]+)(?: выделен\w*)?\.?$')
 
 class Step:
     def __init__(self, name, keys, typed=None, select_all=False, says=(), says_not=(), once=(),
-                 silent_ok=False, before=()):
+                 before=()):
         self.name = name
         self.keys = keys
         self.before = list(before)
@@ -24,7 +24,6 @@ class Step:
         self.says = list(says)
         self.says_not = list(says_not)
         self.once = list(once)
-        self.silent_ok = silent_ok
 
 
 # Both results with their labels, as every window announces them after a calculation.
@@ -49,7 +48,7 @@ def alternatives(expected):
 def problems_of(step, said, values, cut_values_allowed=False):
     text = ' '.join(utterance.text for utterance in said)
     problems = []
-    if not said and not step.silent_ok:
+    if not said:
         problems.append('nothing was said')
     problems += ['not said: %r' % (expected,) for expected in step.says
                  if not any(choice in text for choice in alternatives(expected))]

@@ -119,6 +119,11 @@ class PageTest(unittest.TestCase):
             self.keys(key)
         self.browser.wait(lambda: self.script('return window.dialogClosed'))
         self.assertIsNone(self.browser.dialog())
+        # Soon after, the closed box is gone from the page, and so from a screen reader's tree,
+        # unless the next box has opened meanwhile.
+        self.browser.wait(lambda: self.script("""
+            const dialog = document.getElementById('dlgMessage');
+            return dialog.open || getComputedStyle(dialog).display === 'none';"""))
 
     def click(self, element_id):
         self.browser.click(element_id)
