@@ -991,6 +991,11 @@ def held_back(folder):
             thread.join()
 
 
+# A new page through the gate, in a browser that has just left the last one: CI's loaded machine
+# once took more than the usual 10 s in Firefox.
+ARRIVAL_SECONDS = 30
+
+
 class EarlyInputTest(unittest.TestCase):
     """Input made after the window is drawn and before its scripts and module have arrived, on
     the site and in the self-contained page, each through nginx behind a gate that holds the
@@ -1053,7 +1058,8 @@ class EarlyInputTest(unittest.TestCase):
                         b.navigate(base + page)
                         b.wait(lambda: b.arriving(lambda: b.script(
                             "return document.URL === arguments[0] && "
-                            "document.getElementById('btCalc') !== null", base + page)))
+                            "document.getElementById('btCalc') !== null", base + page)),
+                               ARRIVAL_SECONDS)
                         self.assertFalse(b.script(
                             "return performance.getEntriesByName('tubolin-window').length > 0"))
                         self.early(b, action)
@@ -1072,7 +1078,8 @@ class EarlyInputTest(unittest.TestCase):
                     b.navigate(base + 'site/')
                     b.wait(lambda: b.arriving(lambda: b.script(
                         "return document.URL === arguments[0] && "
-                        "document.getElementById('btCalc') !== null", base + 'site/')))
+                        "document.getElementById('btCalc') !== null", base + 'site/')),
+                           ARRIVAL_SECONDS)
                     b.click('edDiam')
                     b.keys('57')
                     b.click('edSt')
