@@ -76,8 +76,9 @@ endforeach()
 
 # What a blind user hears: the page under Orca 43 in Firefox ESR and Chromium with their Russian
 # interfaces, on an X display of its own where both reach Orca over AT-SPI
-# (tests/screen-reader/page_test.py). One Orca session per browser, of its own, so that these run
-# beside the others: each step waits for what it must hear before it takes a pause as the end.
+# (tests/screen-reader/page_test.py). One Orca session per browser, of its own. The web preset runs
+# two tests at once; these run alone: beside the others they saved half a minute of CI and loaded
+# the machine while the early-input tests wait for their pages.
 foreach(tool orca speech-dispatcher openbox xdotool dbus-daemon)
   find_program(TUBOLIN_TOOL_${tool} ${tool} REQUIRED)
 endforeach()
@@ -86,7 +87,7 @@ foreach(engine IN ITEMS firefox chromium)
            COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/screen-reader/page_test.py
                    ${engine} ${TUBOLIN_WEB_PAGE})
   set_tests_properties(screen_reader_page_${engine} PROPERTIES
-      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300 LABELS screen_reader)
+      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300 LABELS screen_reader RUN_SERIAL TRUE)
 endforeach()
 
 # Every file of the site as nginx sends it: types, compression, caching and security headers.
