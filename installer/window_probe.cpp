@@ -19,13 +19,15 @@
 namespace {
 
 constexpr wchar_t kCaption[] = L"метры -> кг";
-constexpr DWORD kWaitMs = 30000;
+// A bound on a failure, not the time a pass takes: in an emulated machine that other work starves,
+// Wine takes minutes to start a program.
+constexpr ULONGLONG kWaitMs = 300000;
 constexpr DWORD kStepMs = 100;
 // What a handler needs for one key, including a repaint, with a slow Wine on a busy machine.
 constexpr DWORD kSettleMs = 1500;
 
 HWND WaitForWindow() {
-    for (DWORD waited = 0; waited < kWaitMs; waited += kStepMs) {
+    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kWaitMs;) {
         HWND window = FindWindowW(nullptr, kCaption);
         if (window && IsWindowVisible(window))
             return window;
@@ -97,7 +99,7 @@ std::wstring InformationFirstLine(HWND window) {
     if (!Press(VK_F1, 0))
         return L"";
     HWND box = nullptr;
-    for (DWORD waited = 0; waited < kWaitMs && !box; waited += kStepMs) {
+    for (const ULONGLONG start = GetTickCount64(); !box && GetTickCount64() - start < kWaitMs;) {
         box = FindWindowW(L"#32770", L"Information");
         if (!box)
             Sleep(kStepMs);
@@ -114,7 +116,8 @@ std::wstring InformationFirstLine(HWND window) {
             text = ControlText(child);
     }
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (DWORD waited = 0; waited < kWaitMs && IsWindow(box); waited += kStepMs)
+    for (const ULONGLONG start = GetTickCount64();
+         IsWindow(box) && GetTickCount64() - start < kWaitMs;)
         Sleep(kStepMs);
     return text.substr(0, text.find_first_of(L"\r\n"));
 }
