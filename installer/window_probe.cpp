@@ -7,7 +7,10 @@
 // With --information, it then presses F1 and prints the information box's first line as
 // "Information<TAB>line", and closes the box.
 //
-// Usage: tubolin_window_probe [KEYS [--information]]
+// With --windows alone, it lists every visible top-level window of the prefix, "Window<TAB>class
+// <TAB>title", each followed by its controls as above: what a program that hangs is showing.
+//
+// Usage: tubolin_window_probe [KEYS [--information]] | --windows
 //   KEYS: characters to type; \t is Tab, \n is Enter.
 // Exit status: 0 shown, 1 no such window or box within the wait, 2 the keys could not be sent.
 
@@ -134,9 +137,23 @@ std::wstring Unescape(const wchar_t* argument) {
     return keys;
 }
 
+BOOL CALLBACK PrintVisibleWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    wchar_t className[64] = L"";
+    GetClassNameW(window, className, 64);
+    std::printf("Window\t%s\t%s\n", Utf8(className).c_str(), Utf8(ControlText(window)).c_str());
+    PrintControls(window);
+    return TRUE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
+    if (argc == 2 && std::wstring(argv[1]) == L"--windows") {
+        EnumWindows(PrintVisibleWindow, 0);
+        return 0;
+    }
     HWND window = WaitForWindow();
     if (!window) {
         std::fprintf(stderr, "window_probe: no visible window titled as tubolin's\n");
