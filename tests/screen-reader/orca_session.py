@@ -258,7 +258,8 @@ class OrcaSession:
         began = time.monotonic()
         end = began + self.deadline
         size, changed = self.log_size(), began
-        started = first is None
+        # Speech already in the unread log counts: after await_texts the log may never grow again.
+        started = first is None or (speech and 'SPEECH OUTPUT' in self.peek_new())
         while time.monotonic() < end:
             time.sleep(0.05)
             now = self.log_size()
