@@ -11,7 +11,6 @@ import os
 import pathlib
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import OrcaSession  # noqa: E402
@@ -84,7 +83,11 @@ def browser_command(engine, page, profile):
 
 def main():
     engine, page = sys.argv[1], sys.argv[2]
-    with OrcaSession() as session, tempfile.TemporaryDirectory() as profile:
+    with OrcaSession() as session:
+        # The profile goes with the session's folder, which tolerates what Chromium's helpers still
+        # write into it after the browser's own process has ended.
+        profile = session.path('profile')
+        os.mkdir(profile)
         command, environment = browser_command(engine, page, profile)
         session.skip()
         browser = subprocess.Popen(command, env={**session.env, **environment},
